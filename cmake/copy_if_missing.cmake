@@ -1,0 +1,6 @@
+# Copies SOURCE to DEST unless DEST exists: an existing study database keeps
+# the learner's answers and must never be replaced by the sample.
+if(NOT EXISTS "${DEST}")
+  file(COPY_FILE "${SOURCE}" "${DEST}")
+  message(STATUS "Installed the sample question bank as ${DEST}")
+endif()
