@@ -1,1 +1,17 @@
-int main() { return 0; }
+// Brenquil: study aid for the multiple-choice part of a Japanese IT exam.
+#include "app/form1.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brenquil"));
+    int status = 0;
+    {
+        TForm1 Form1(QCoreApplication::applicationDirPath());
+        Form1.show();
+        status = app.exec();
+    } // FormDestroy runs here, while the database objects are still open
+    return status;
+}

@@ -1,0 +1,111 @@
+#include "app/controls.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+
+RadioGroup::RadioGroup(const QStringList &items, int columns, QWidget *parent)
+    : QFrame(parent), m_group(new QButtonGroup(this))
+{
+    setFrameShape(QFrame::Box);
+    setFrameShadow(QFrame::Sunken);
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(8, 4, 4, 4);
+    layout->setHorizontalSpacing(8);
+    layout->setVerticalSpacing(0);
+    const int perColumn = (items.size() + columns - 1) / qMax(1, columns);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *button = new QRadioButton(items.at(i), this);
+        m_group->addButton(button, i);
+        layout->addWidget(button, i % perColumn, i / perColumn);
+    }
+    m_group->setExclusive(true);
+    setItemIndex(0);
+}
+
+int RadioGroup::itemIndex() const { return m_group->checkedId(); }
+
+void RadioGroup::setItemIndex(int index)
+{
+    if (QAbstractButton *button = m_group->button(index))
+        button->setChecked(true);
+}
+
+QString RadioGroup::itemText(int index) const
+{
+    QAbstractButton *button = m_group->button(index);
+    return button ? button->text() : QString();
+}
+
+
+namespace {
+
+class FullWidthFilter : public QObject
+{
+public:
+    FullWidthFilter(QWidget *child) : QObject(child), m_child(child) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && watched == m_child->parentWidget())
+            m_child->resize(m_child->parentWidget()->width() - m_child->x(), m_child->height());
+        return false;
+    }
+
+private:
+    QWidget *m_child;
+};
+
+class ClickFilter : public QObject
+{
+public:
+    ClickFilter(QWidget *widget, std::function<void()> action) : QObject(widget), m_action(std::move(action)) {}
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_action();
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
+
+void onClick(QWidget *widget, std::function<void()> action)
+{
+    widget->installEventFilter(new ClickFilter(widget, std::move(action)));
+}
+
+void keepFullWidth(QWidget *child)
+{
+    QWidget *parent = child->parentWidget();
+    parent->installEventFilter(new FullWidthFilter(child));
+    child->resize(parent->width() - child->x(), child->height());
+}
+
+QLineEdit *makeCounter(QWidget *parent, const char *name, int x, int y, int width, int height)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setReadOnly(true);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edit->setGeometry(x, y, width, height);
+    return edit;
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &text, int x, int y, const char *name)
+{
+    auto *label = new QLabel(text, parent);
+    if (name)
+        label->setObjectName(QString::fromLatin1(name));
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}

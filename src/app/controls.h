@@ -1,0 +1,38 @@
+// Small plain controls that the pages share.
+#pragma once
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QStringList>
+#include <functional>
+
+// A framed group of radio buttons laid out in columns filled top to bottom.
+// Exactly one item is chosen at all times: the first at start, and the user
+// can move the choice but not clear it.
+class RadioGroup : public QFrame
+{
+    Q_OBJECT
+public:
+    RadioGroup(const QStringList &items, int columns, QWidget *parent = nullptr);
+    int itemIndex() const;
+    void setItemIndex(int index);
+    int count() const { return m_group->buttons().size(); }
+    QString itemText(int index) const;
+
+private:
+    QButtonGroup *m_group;
+};
+
+// Keeps a child as wide as its parent (a bar aligned to the parent's top),
+// at its own top position and height.
+void keepFullWidth(QWidget *child);
+
+// Runs an action when the left mouse button is released over a widget.
+void onClick(QWidget *widget, std::function<void()> action);
+
+// A read-only edit for a number, right-aligned.
+class QLineEdit;
+QLineEdit *makeCounter(QWidget *parent, const char *name, int x, int y, int width, int height = 32);
+// A label at a position, sized to its text.
+class QLabel;
+QLabel *makeLabel(QWidget *parent, const QString &text, int x, int y, const char *name = nullptr);

@@ -1,0 +1,290 @@
+#include "app/dbcontrols.h"
+
+#include "db/encoding.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+QString currentText(db::DataSource *source, const QString &field)
+{
+    db::DataSet *set = source->dataSet();
+    if (set->currentRow() < 0 || set->columnIndex(field) < 0)
+        return QString();
+    return db::displayText(field, set->value(set->currentRow(), field));
+}
+
+} // namespace
+
+DBEdit::DBEdit(db::DataSource *source, QString field, QWidget *parent)
+    : QLineEdit(parent), m_source(source), m_field(std::move(field))
+{
+    setReadOnly(true);
+    connect(source, &db::DataSource::currentChanged, this, &DBEdit::refresh);
+    connect(source, &db::DataSource::rowsChanged, this, &DBEdit::refresh);
+}
+
+void DBEdit::refresh()
+{
+    setText(currentText(m_source, m_field));
+    setCursorPosition(0);
+}
+
+DBMemo::DBMemo(db::DataSource *source, QString field, QWidget *parent)
+    : QPlainTextEdit(parent), m_source(source), m_field(std::move(field))
+{
+    setReadOnly(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(source, &db::DataSource::currentChanged, this, &DBMemo::refresh);
+    connect(source, &db::DataSource::rowsChanged, this, &DBMemo::refresh);
+}
+
+void DBMemo::refresh() { setPlainText(currentText(m_source, m_field)); }
+
+DBImage::DBImage(db::DataSource *source, QString field, QWidget *parent)
+    : QLabel(parent), m_source(source), m_field(std::move(field))
+{
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setMinimumSize(1, 1);
+    connect(source, &db::DataSource::currentChanged, this, &DBImage::refresh);
+    connect(source, &db::DataSource::rowsChanged, this, &DBImage::refresh);
+}
+
+void DBImage::refresh()
+{
+    db::DataSet *set = m_source->dataSet();
+    m_picture = QPixmap();
+    if (set->currentRow() >= 0 && set->columnIndex(m_field) >= 0) {
+        const QByteArray bytes = set->value(set->currentRow(), m_field).toByteArray();
+        if (!bytes.isEmpty())
+            m_picture.loadFromData(bytes);
+    }
+    showScaled();
+}
+
+void DBImage::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    showScaled();
+}
+
+void DBImage::showScaled()
+{
+    if (m_picture.isNull()) {
+        clear();
+        return;
+    }
+    if (m_picture.width() <= width() && m_picture.height() <= height())
+        setPixmap(m_picture);
+    else
+        setPixmap(m_picture.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+// The rows of a data set as a table model, with the columns a grid shows.
+class DataSetModel : public QAbstractTableModel
+{
+public:
+    DataSetModel(db::DataSet *set, QList<GridColumn> columns, QObject *parent)
+        : QAbstractTableModel(parent), m_set(set), m_columns(std::move(columns))
+    {
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_set->recordCount();
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_columns.size();
+    }
+
+    QString text(int row, int column) const
+    {
+        const GridColumn &spec = m_columns.at(column);
+        if (m_set->columnIndex(spec.field) < 0)
+            return QString();
+        return db::displayText(spec.field, m_set->value(row, spec.field));
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const GridColumn &spec = m_columns.at(index.column());
+        switch (role) {
+        case Qt::DisplayRole:
+            return text(index.row(), index.column());
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(spec.alignment);
+        case Qt::ForegroundRole:
+            return spec.textColor.isValid() ? QVariant(spec.textColor) : QVariant();
+        case Qt::FontRole:
+            if (spec.fontPixelSize > 0) {
+                QFont font;
+                font.setPixelSize(spec.fontPixelSize);
+                return font;
+            }
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == Qt::DisplayRole) {
+            if (orientation == Qt::Horizontal)
+                return m_columns.value(section).title;
+            return section == m_set->currentRow() ? QStringLiteral("▶") : QString();
+        }
+        if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        return {};
+    }
+
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+    void currentMoved() { emit headerDataChanged(Qt::Vertical, 0, qMax(0, rowCount() - 1)); }
+
+private:
+    db::DataSet *m_set;
+    QList<GridColumn> m_columns;
+};
+
+namespace {
+
+// Fills a cell with the grid's hook colour before the text is drawn as usual.
+class HookDelegate : public QStyledItemDelegate
+{
+public:
+    explicit HookDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const auto &hook = m_grid->cellColorHook();
+        if (hook) {
+            const bool selectedRow = index.row() == m_grid->source()->dataSet()->currentRow();
+            const QColor fill = hook(index.row(), index.column(), selectedRow);
+            if (fill.isValid()) {
+                QStyleOptionViewItem plain(option);
+                plain.state &= ~QStyle::State_Selected;
+                painter->fillRect(option.rect, fill);
+                QStyledItemDelegate::paint(painter, plain, index);
+                return;
+            }
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+private:
+    DBGrid *m_grid;
+};
+
+} // namespace
+
+DBGrid::DBGrid(db::DataSource *source, QList<GridColumn> columns, QWidget *parent)
+    : QTableView(parent), m_source(source)
+{
+    QList<int> widths;
+    for (const GridColumn &column : columns)
+        widths.append(column.width);
+    m_model = new DataSetModel(source->dataSet(), std::move(columns), this);
+    setModel(m_model);
+    setItemDelegate(new HookDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setRowSelect(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    verticalHeader()->setFixedWidth(28);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    for (int i = 0; i < widths.size(); ++i) {
+        if (widths.at(i) > 0)
+            setColumnWidth(i, widths.at(i));
+    }
+
+    auto resizeAutomatic = [this, widths] {
+        for (int i = 0; i < widths.size(); ++i) {
+            if (widths.at(i) <= 0)
+                setColumnWidth(i, qMax(60, sizeHintForColumn(i)));
+        }
+    };
+    connect(source, &db::DataSource::rowsChanged, this, [this, resizeAutomatic] {
+        m_model->reset();
+        resizeAutomatic();
+        syncFromDataSet();
+    });
+    connect(source, &db::DataSource::currentChanged, this, [this] {
+        m_model->currentMoved();
+        syncFromDataSet();
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (!m_syncing && current.isValid())
+                    m_source->dataSet()->moveTo(current.row());
+            });
+    resizeAutomatic();
+    syncFromDataSet();
+}
+
+void DBGrid::setCellColorHook(CellColorHook hook)
+{
+    m_hook = std::move(hook);
+    viewport()->update();
+}
+
+void DBGrid::setRowSelect(bool rowSelect)
+{
+    setSelectionBehavior(rowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void DBGrid::setColumnsMovable(bool movable)
+{
+    horizontalHeader()->setSectionsMovable(movable);
+    horizontalHeader()->setSectionResizeMode(movable ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+QString DBGrid::cellText(int row, int column) const { return m_model->text(row, column); }
+
+void DBGrid::syncFromDataSet()
+{
+    const int row = m_source->dataSet()->currentRow();
+    m_syncing = true;
+    if (row < 0) {
+        selectionModel()->clearSelection();
+    } else {
+        const int column = qMax(0, currentIndex().column());
+        const QModelIndex index = m_model->index(row, column);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                     (selectionBehavior() == SelectRows
+                                                          ? QItemSelectionModel::Rows
+                                                          : QItemSelectionModel::NoUpdate));
+        if (selectionBehavior() != SelectRows)
+            selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+        scrollTo(index);
+    }
+    m_syncing = false;
+    viewport()->update();
+}
+
+DBNavigator::DBNavigator(db::DataSource *source, QWidget *parent) : QWidget(parent), m_source(source)
+{
+    hide();
+}
+
+void DBNavigator::first() { m_source->dataSet()->first(); }
+void DBNavigator::prior() { m_source->dataSet()->prior(); }
+void DBNavigator::next() { m_source->dataSet()->next(); }
+void DBNavigator::last() { m_source->dataSet()->last(); }

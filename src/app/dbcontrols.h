@@ -1,0 +1,112 @@
+// Controls that show a column of the current row of a data source, a grid of
+// all its rows, and an invisible navigator that moves its current row.
+#pragma once
+
+#include "db/dataset.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <functional>
+
+class DataSetModel;
+
+// One-line field showing a column of the current row; read-only for the user.
+class DBEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    DBEdit(db::DataSource *source, QString field, QWidget *parent = nullptr);
+    // Shows the current row's value again (after code wrote another text).
+    void refresh();
+
+private:
+    db::DataSource *m_source;
+    QString m_field;
+};
+
+// Multi-line text of a column of the current row, with a vertical scroll bar.
+class DBMemo : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    DBMemo(db::DataSource *source, QString field, QWidget *parent = nullptr);
+    void refresh();
+
+private:
+    db::DataSource *m_source;
+    QString m_field;
+};
+
+// A picture column of the current row, scaled down to fit and never up.
+class DBImage : public QLabel
+{
+    Q_OBJECT
+public:
+    DBImage(db::DataSource *source, QString field, QWidget *parent = nullptr);
+    void refresh();
+    bool hasPicture() const { return !m_picture.isNull(); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void showScaled();
+    db::DataSource *m_source;
+    QString m_field;
+    QPixmap m_picture;
+};
+
+struct GridColumn
+{
+    QString field;
+    QString title;
+    int width = -1; // -1: sized to the contents
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QColor textColor = QColor();
+    int fontPixelSize = 0; // 0: the grid's font
+};
+
+// Read-only grid of the rows of a data source. Its current row is the data
+// set's current row, both ways. A colour hook may fill the cells of a row.
+class DBGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    // Returns the fill of a cell, or an invalid colour for the grid's own look.
+    using CellColorHook = std::function<QColor(int row, int column, bool selectedRow)>;
+
+    DBGrid(db::DataSource *source, QList<GridColumn> columns, QWidget *parent = nullptr);
+    void setCellColorHook(CellColorHook hook);
+    const CellColorHook &cellColorHook() const { return m_hook; }
+    // Whole-row selection (the default) or single-cell selection.
+    void setRowSelect(bool rowSelect);
+    void setColumnsMovable(bool movable);
+    db::DataSource *source() const { return m_source; }
+    // The text a cell shows.
+    QString cellText(int row, int column) const;
+
+private:
+    void syncFromDataSet();
+    db::DataSource *m_source;
+    DataSetModel *m_model;
+    CellColorHook m_hook;
+    bool m_syncing = false;
+};
+
+// Invisible; moves the current row of its data source from code.
+class DBNavigator : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DBNavigator(db::DataSource *source, QWidget *parent = nullptr);
+    void first();
+    void prior();
+    void next();
+    void last();
+
+private:
+    db::DataSource *m_source;
+};

@@ -1,0 +1,94 @@
+#include "app/lifecycle.h"
+
+#include "app/form1.h"
+
+#include <QLocale>
+#include <QTime>
+
+namespace lifecycle {
+
+qint64 remainingDays(const QDate &today) { return today.daysTo(kExamDate); }
+
+QString dateCaption(const QDate &today)
+{
+    return QStringLiteral("%1年%2月%3日(%4)")
+        .arg(today.year())
+        .arg(today.month())
+        .arg(today.day())
+        .arg(QLocale::system().dayName(today.dayOfWeek(), QLocale::LongFormat));
+}
+
+int studySeconds(const QDateTime &start, const QDateTime &end)
+{
+    const qint64 milliseconds = start.msecsTo(end);
+    if (milliseconds <= 0)
+        return 0;
+    return static_cast<int>((milliseconds / 1000) % (24 * 60 * 60));
+}
+
+} // namespace lifecycle
+
+namespace {
+const char *const kVersionStatement = "SELECT softver FROM version";
+const char *const kInitialQuestions = "select * from QBANK";
+const char *const kInitialPoints = "select * from qbank order by category_number,keyword,id";
+} // namespace
+
+void TForm1::FormCreate()
+{
+    guard([this] {
+        database.open();
+        qryVersion->replace(QString::fromLatin1(kVersionStatement));
+        tblAnsRecord->open();
+        tblProgSCount->open();
+
+        qryQuestSelect->replace(QString::fromLatin1(kInitialQuestions));
+        qryPointSelect->replace(QString::fromLatin1(kInitialPoints));
+
+        tblProgSCount->append();
+        runStart = clock().now();
+        tblProgSCount->setField(QStringLiteral("START_DATE_TIME"), runStart);
+        tblProgSCount->last();
+        runRowId = tblProgSCount->rowId();
+
+        edtStartRC->setText(QString::number(tblProgSCount->recordCount()));
+        edtAllRC->setText(QString::number(qryQuestSelect->recordCount()));
+        edtPointAllRC->setText(QString::number(qryPointSelect->recordCount()));
+        edtAnsRC->setText(QString::number(tblAnsRecord->recordCount()));
+        dbnAnsRecord->last();
+        edtRemainderday->setText(QString::number(lifecycle::remainingDays(clock().today())));
+
+        RefreshMenuStatistics();
+
+        Label44->setText(lifecycle::dateCaption(clock().today()));
+
+        openStatisticsAtStart();
+        DBNavigator5->last();
+
+        positionCounter = 1;
+        edtSall->setText(QString::number(qryQuestSelect->recordCount()));
+        edtSnow->setText(QString::number(positionCounter));
+    });
+}
+
+void TForm1::FormDestroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    if (runRowId < 0)
+        return; // the run was never logged: start-up stopped before that
+    guard([this] {
+        tblProgSCount->moveTo(tblProgSCount->rowOfId(runRowId));
+        if (tblProgSCount->rowId() != runRowId)
+            throw AppError(QStringLiteral("この起動の利用記録が見つかりません"));
+        tblProgSCount->edit();
+        const QDateTime end = clock().now();
+        tblProgSCount->setField(QStringLiteral("END_DATE_TIME"), end);
+        const int seconds = lifecycle::studySeconds(runStart, end);
+        tblProgSCount->setField(QStringLiteral("STUDY_TIME"), QTime(0, 0).addSecs(seconds));
+        tblProgSCount->setField(QStringLiteral("STUDY_DATE"), end.date());
+        tblProgSCount->setField(QStringLiteral("STUDY_SEC"), seconds);
+        tblProgSCount->last();
+    });
+}

@@ -1,0 +1,24 @@
+// Computations of the program's start-up and shutdown.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace lifecycle {
+
+// The date of the exam the remaining days count down to.
+inline const QDate kExamDate{2023, 10, 15};
+
+// Whole days from today to the exam date: 0 on the exam day, negative after.
+qint64 remainingDays(const QDate &today);
+
+// Today's date as the menu shows it: 2023年10月5日(木曜日), with the long
+// weekday name of the system's locale.
+QString dateCaption(const QDate &today);
+
+// Length of a run in whole seconds, read as a time of day: milliseconds and
+// whole days dropped. A negative length (the clock set back) counts as 0.
+int studySeconds(const QDateTime &start, const QDateTime &end);
+
+} // namespace lifecycle

@@ -1,0 +1,47 @@
+#include "app/services.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+QDateTime Clock::now() const { return QDateTime::currentDateTime(); }
+
+QString withFullStop(const QString &message)
+{
+    if (!message.isEmpty() && message.back().unicode() <= u'.')
+        return message;
+    return message + QLatin1Char('.');
+}
+
+void Dialogs::showError(QWidget *parent, const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Brenquil"), withFullStop(message),
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void Dialogs::showMessage(QWidget *parent, const QString &message)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Brenquil"), message, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+QString Dialogs::saveFileName(QWidget *parent, const QString &filter, const QString &defaultSuffix,
+                              const QString &proposedName)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(defaultSuffix);
+    // The platform default of the exports: an existing file is replaced
+    // without a question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!proposedName.isEmpty())
+        dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void UrlOpener::open(const QUrl &url) { QDesktopServices::openUrl(url); }

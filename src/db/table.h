@@ -1,0 +1,59 @@
+// A table opened by name, in stored order, with one pending row to append or
+// edit. The pending row is committed when the table moves to another row,
+// most often to its last row, and only when a column was set.
+#pragma once
+
+#include "db/dataset.h"
+
+#include <QMap>
+
+namespace db {
+
+class Database;
+
+class Table : public DataSet
+{
+    Q_OBJECT
+public:
+    enum class State { Browse, Insert, Edit };
+
+    Table(Database &database, QString tableName, QObject *parent = nullptr);
+
+    QString tableName() const { return m_tableName; }
+    void open();
+    void close();
+
+    // Starts a new row, to be added after the last one.
+    void append();
+    // Starts changing the current row. Throws AppError when there is none.
+    void edit();
+    // Sets a column of the pending row: dates, times and date-times are kept
+    // in their storage form, everything else as given.
+    void setField(const QString &name, const QVariant &value);
+    // Commits a pending row that has changes and drops one without.
+    void post();
+    void cancel();
+    State state() const { return m_state; }
+
+    // The stored row id of a row; the current row when row is -1.
+    qint64 rowId(int row = -1) const;
+    // 0-based position of the row with this stored id, -1 if it is not there.
+    int rowOfId(qint64 rowId) const;
+
+    void first() override;
+    void prior() override;
+    void next() override;
+    void last() override;
+    void moveTo(int row) override;
+
+private:
+    QString quotedName() const;
+
+    Database &m_database;
+    QString m_tableName;
+    QVector<qint64> m_rowIds;
+    State m_state = State::Browse;
+    QMap<int, QVariant> m_pending; // column index -> value
+};
+
+} // namespace db

@@ -1,0 +1,118 @@
+// Fixtures shared by the test programs: small study databases written on the
+// fly, and stand-ins for the clock, the dialogs and the browser.
+#pragma once
+
+#include "app/form1.h"
+#include "app/services.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <memory>
+
+namespace ts {
+
+struct Question
+{
+    int id = 0;
+    QString exam = QStringLiteral("2022年クオリム1");
+    int number = 1;
+    QString category = QStringLiteral("基礎理論"); // category_number and category_main follow
+    QString keyword = QStringLiteral("キーワード");
+    QString correct = QStringLiteral("ア");
+    QString quest = QStringLiteral("問題文");
+    QString answer = QStringLiteral("ア　一\nイ　二\nウ　三\nエ　四");
+    QString explain = QStringLiteral("解説");
+    QString point = QStringLiteral("ポイント");
+    QVariant hantei;    // null: never answered
+    QVariant ckmark;    // null: never marked
+    QVariant studyDate; // "YYYY-MM-DD" or null
+    QByteArray questFig;
+    QByteArray explainFig;
+};
+
+// One history row; the copied columns follow the question unless given.
+struct Answer
+{
+    int id = 0;
+    int mis = 0;
+    QString dateTime = QStringLiteral("2023-10-01 10:00:00");
+    QString ansTime = QStringLiteral("00:00:30");
+    QString keyword; // empty: the question's keyword
+};
+
+// A question with the given id, category and exam; numbers follow the id.
+Question question(int id, const QString &category = QStringLiteral("基礎理論"),
+                  const QString &exam = QStringLiteral("2022年クオリム1"));
+
+// A temporary program folder holding brenquil.db with the given rows.
+class Fixture
+{
+public:
+    explicit Fixture(const QList<Question> &questions = {}, const QList<Answer> &answers = {},
+                     const QString &softver = QStringLiteral("テスト版 1"));
+    ~Fixture();
+    QString folder() const { return m_dir.path(); }
+    QString databasePath() const;
+
+    // Runs a statement on a connection of the fixture's own.
+    void exec(const QString &statement, const QVariantList &values = {}) const;
+    // First column of the first row of a statement.
+    QVariant scalar(const QString &statement, const QVariantList &values = {}) const;
+    // Every row of a statement, as lists of values; null as QVariant().
+    QList<QVariantList> rows(const QString &statement, const QVariantList &values = {}) const;
+
+    void addQuestions(const QList<Question> &questions) const;
+    void addAnswers(const QList<Answer> &answers) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_connection;
+};
+
+class FakeClock : public Clock
+{
+public:
+    QDateTime current = QDateTime(QDate(2023, 10, 1), QTime(9, 0));
+    QDateTime now() const override { return current; }
+};
+
+class FakeDialogs : public Dialogs
+{
+public:
+    QStringList errors;
+    QStringList messages;
+    QString saveName; // what the save dialog returns; empty = cancelled
+    QStringList proposedNames;
+    void showError(QWidget *, const QString &message) override { errors.append(message); }
+    void showMessage(QWidget *, const QString &message) override { messages.append(message); }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &proposed) override
+    {
+        proposedNames.append(proposed);
+        return saveName;
+    }
+};
+
+class FakeUrls : public UrlOpener
+{
+public:
+    QList<QUrl> opened;
+    void open(const QUrl &url) override { opened.append(url); }
+};
+
+// A window on a fixture with the fake services, and the services themselves.
+struct Window
+{
+    FakeClock clock;
+    FakeDialogs dialogs;
+    FakeUrls urls;
+    std::unique_ptr<TForm1> form;
+
+    explicit Window(const Fixture &fixture, const QDateTime &now = QDateTime(QDate(2023, 10, 1), QTime(9, 0)));
+    TForm1 *operator->() const { return form.get(); }
+    // Destroys the window (running its shutdown).
+    void close() { form.reset(); }
+};
+
+} // namespace ts

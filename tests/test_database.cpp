@@ -1,0 +1,258 @@
+// The data-aware layer on SQLite, and the arithmetic the statistics and the
+// selections rely on.
+#include "support/testsupport.h"
+
+#include "db/database.h"
+#include "db/encoding.h"
+#include "db/query.h"
+#include "db/table.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Open
+    {
+        db::Database database;
+        explicit Open(const ts::Fixture &fixture)
+        {
+            database.setFolder(fixture.folder());
+            database.open();
+        }
+    };
+
+    static QVariant single(db::Database &database, const QString &statement, const QMap<QString, QVariant> &params = {})
+    {
+        db::Query query(database);
+        query.replace(statement, params);
+        return query.value(0, 0);
+    }
+
+private slots:
+    void rateArithmeticMatchesTheStatistics_data()
+    {
+        QTest::addColumn<int>("answers");
+        QTest::addColumn<int>("wrong");
+        QTest::addColumn<int>("cutRate");
+        QTest::addColumn<int>("roundedRate");
+        QTest::addColumn<bool>("below20");
+        QTest::newRow("four wrong of five") << 5 << 4 << 19 << 20 << true;
+        QTest::newRow("one wrong of three") << 3 << 1 << 66 << 67 << false;
+        QTest::newRow("seventeen wrong of forty") << 40 << 17 << 57 << 57 << false;
+        QTest::newRow("three wrong of eight") << 8 << 3 << 62 << 63 << false;
+        QTest::newRow("all right") << 2 << 0 << 100 << 100 << false;
+    }
+
+    void rateArithmeticMatchesTheStatistics()
+    {
+        QFETCH(int, answers);
+        QFETCH(int, wrong);
+        QFETCH(int, cutRate);
+        QFETCH(int, roundedRate);
+        QFETCH(bool, below20);
+        QList<ts::Answer> history;
+        for (int i = 0; i < answers; ++i)
+            history.append({1, i < wrong ? 1 : 0});
+        ts::Fixture fixture({ts::question(1)}, history);
+        Open open(fixture);
+        db::Query query(open.database);
+        query.replace(QStringLiteral(
+            "SELECT CAST((1-total(mis)/count(id))*100 AS INTEGER) AS corate,"
+            " CAST(round((1-total(mis)/count(id))*100) AS INTEGER) AS rounded,"
+            " (1-total(mis)/count(id))*100 < 20 AS below20"
+            " FROM \"qbank:qbrecord\" GROUP BY id"));
+        QCOMPARE(query.recordCount(), 1);
+        QCOMPARE(query.field(QStringLiteral("CORATE")).toInt(), cutRate);
+        QCOMPARE(query.field(QStringLiteral("rounded")).toInt(), roundedRate);
+        QCOMPARE(query.field(QStringLiteral("below20")).toBool(), below20);
+        QCOMPARE(db::displayText(QStringLiteral("corate"), query.field(QStringLiteral("corate"))),
+                 QString::number(cutRate));
+    }
+
+    void realValuesBehindTheCutRates()
+    {
+        ts::Fixture fixture({ts::question(1)});
+        Open open(fixture);
+        QCOMPARE(single(open.database, QStringLiteral("SELECT (1-4.0/5)*100")).toDouble(), 19.999999999999996);
+        QCOMPARE(single(open.database, QStringLiteral("SELECT (1-17.0/40)*100")).toDouble(), 57.49999999999999);
+        QCOMPARE(single(open.database, QStringLiteral("SELECT round(62.5)")).toDouble(), 63.0);
+        QCOMPARE(single(open.database, QStringLiteral("SELECT round(-62.5)")).toDouble(), -63.0);
+    }
+
+    void studyMinutesAreCutToWholeMinutes()
+    {
+        ts::Fixture fixture({ts::question(1)});
+        fixture.exec(QStringLiteral("INSERT INTO \"qbank:gcount\" (STUDY_DATE, STUDY_SEC) VALUES"
+                                    " ('2023-10-01', 100), ('2023-10-01', 50), ('2023-10-02', 59)"));
+        Open open(fixture);
+        db::Query query(open.database);
+        query.replace(QStringLiteral("SELECT study_date, CAST(total(study_sec)/60 AS INTEGER) AS studymin"
+                                     " FROM \"qbank:gcount\" GROUP BY study_date ORDER BY study_date"));
+        QCOMPARE(query.recordCount(), 2);
+        QCOMPARE(query.value(0, QStringLiteral("studymin")).toInt(), 2);
+        QCOMPARE(query.value(1, QStringLiteral("studymin")).toInt(), 0);
+    }
+
+    void randomOrderWithALimit()
+    {
+        QList<ts::Question> questions;
+        for (int id = 1; id <= 30; ++id)
+            questions.append(ts::question(id));
+        ts::Fixture fixture(questions);
+        Open open(fixture);
+        db::Query query(open.database);
+        query.replace(QStringLiteral("SELECT *, random() AS key FROM qbank ORDER BY key LIMIT 100"));
+        QCOMPARE(query.recordCount(), 30);
+        query.replace(QStringLiteral("SELECT *, random() AS key FROM qbank ORDER BY key LIMIT 25"));
+        QCOMPARE(query.recordCount(), 25);
+        QStringList first;
+        for (int row = 0; row < 25; ++row)
+            first.append(query.value(row, QStringLiteral("id")).toString());
+        query.replace(QStringLiteral("SELECT *, random() AS key FROM qbank ORDER BY key LIMIT 25"));
+        QStringList second;
+        for (int row = 0; row < 25; ++row)
+            second.append(query.value(row, QStringLiteral("id")).toString());
+        QVERIFY(first != second);
+    }
+
+    void dayNumbersCountFromTheProgramsDate()
+    {
+        ts::Question a = ts::question(1);
+        a.studyDate = QStringLiteral("2023-09-24");
+        a.hantei = QStringLiteral("×");
+        ts::Question b = ts::question(2);
+        b.studyDate = QStringLiteral("2023-09-30");
+        b.hantei = QStringLiteral("×");
+        ts::Fixture fixture({a, b});
+        Open open(fixture);
+        db::Query query(open.database);
+        query.replace(QStringLiteral("SELECT id FROM qbank WHERE julianday(:today)-julianday(study_date) = 7"),
+                      {{QStringLiteral("today"), db::toStorage(QDate(2023, 10, 1))}});
+        QCOMPARE(query.recordCount(), 1);
+        QCOMPARE(query.field(QStringLiteral("id")).toInt(), 1);
+    }
+
+    void queryMovesNeverFailAtEitherEnd()
+    {
+        ts::Fixture fixture({ts::question(1), ts::question(2), ts::question(3)});
+        Open open(fixture);
+        db::Query query(open.database);
+        query.replace(QStringLiteral("select * from QBANK"));
+        QCOMPARE(query.recordCount(), 3);
+        QCOMPARE(query.currentRow(), 0);
+        query.prior();
+        QCOMPARE(query.field(QStringLiteral("Id")).toInt(), 1);
+        query.last();
+        query.next();
+        QCOMPARE(query.field(QStringLiteral("ID")).toInt(), 3);
+        QVERIFY_THROWS_EXCEPTION(AppError, query.field(QStringLiteral("no_such_column")));
+
+        query.replace(QStringLiteral("select * from QBANK where id = :id"), {{QStringLiteral("id"), 99.0}});
+        QCOMPARE(query.recordCount(), 0);
+        query.next();
+        query.prior();
+        QCOMPARE(query.currentRow(), -1);
+        QVERIFY(query.field(QStringLiteral("id")).isNull());
+    }
+
+    void aFailedOpenLeavesTheQueryClosedWithTheEnginesMessage()
+    {
+        ts::Fixture fixture({ts::question(1)});
+        Open open(fixture);
+        db::Query query(open.database);
+        query.replace(QStringLiteral("select * from QBANK"));
+        try {
+            query.replace(QStringLiteral("select * from no_such_table"));
+            QFAIL("the statement should have been refused");
+        } catch (const AppError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("no such table")), qPrintable(error.message()));
+        }
+        QVERIFY(!query.isActive());
+        QCOMPARE(query.recordCount(), 0);
+    }
+
+    void typedTextIsBoundNeverPasted()
+    {
+        ts::Question quoted = ts::question(1);
+        quoted.quest = QStringLiteral("It's a 100% match");
+        ts::Fixture fixture({quoted, ts::question(2)});
+        Open open(fixture);
+        db::Query query(open.database);
+        const auto search = [&](const QString &text) {
+            query.replace(QStringLiteral("SELECT * FROM qbank WHERE quest_state like '%' || :text || '%'"),
+                          {{QStringLiteral("text"), text}});
+            return query.recordCount();
+        };
+        QCOMPARE(search(QStringLiteral("It's")), 1);
+        QCOMPARE(search(QStringLiteral("' OR '1'='1")), 0);
+        QCOMPARE(search(QStringLiteral("100%")), 1);
+        QCOMPARE(search(QStringLiteral("問題文_")), 1); // "_" still stands for one character
+    }
+
+    void tableAppendIsCommittedByMovingToTheLastRow()
+    {
+        ts::Fixture fixture({ts::question(1)});
+        Open open(fixture);
+        db::Table table(open.database, QStringLiteral("qbank:gcount"));
+        table.open();
+        QCOMPARE(table.recordCount(), 0);
+        table.append();
+        table.setField(QStringLiteral("start_date_time"), QDateTime(QDate(2023, 10, 1), QTime(9, 5, 7)));
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM \"qbank:gcount\"")).toInt(), 0);
+        table.last();
+        QCOMPARE(table.recordCount(), 1);
+        QCOMPARE(table.currentRow(), 0);
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT START_DATE_TIME FROM \"qbank:gcount\"")).toString(),
+                 QStringLiteral("2023-10-01 09:05:07"));
+
+        // A row without changes is dropped, not written.
+        table.append();
+        table.last();
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM \"qbank:gcount\"")).toInt(), 1);
+
+        table.edit();
+        table.setField(QStringLiteral("STUDY_SEC"), 42);
+        table.last();
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT STUDY_SEC FROM \"qbank:gcount\"")).toInt(), 42);
+        QCOMPARE(table.field(QStringLiteral("study_sec")).toInt(), 42);
+    }
+
+    void missingDatabaseIsNeverCreated()
+    {
+        QTemporaryDir empty;
+        db::Database database;
+        database.setFolder(empty.path());
+        QVERIFY_THROWS_EXCEPTION(AppError, database.open());
+        QVERIFY(!QFile::exists(database.filePath()));
+    }
+
+    void displayTexts_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("date") << "study_date" << QVariant("2023-10-05") << "2023/10/05";
+        QTest::newRow("time") << "ans_time" << QVariant("00:01:29") << "0:01:29";
+        QTest::newRow("date-time") << "DATE_TIME" << QVariant("2023-10-05 14:03:09") << "2023/10/05 14:03:09";
+        QTest::newRow("midnight") << "date_time" << QVariant("2023-10-05 00:00:00") << "2023/10/05";
+        QTest::newRow("null") << "study_date" << QVariant() << "";
+        QTest::newRow("integer") << "number" << QVariant(12) << "12";
+        QTest::newRow("whole real") << "corate" << QVariant(57.0) << "57";
+    }
+
+    void displayTexts()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, shown);
+        QCOMPARE(db::displayText(column, stored), shown);
+    }
+};
+
+QTEST_MAIN(TestDatabase)
+#include "test_database.moc"
