@@ -55,6 +55,32 @@ void Database::open()
         const QString reason = engineMessage(connection.lastError());
         throw Error(QStringLiteral("データベース %1 を開けません（%2）").arg(filePath(), reason));
     }
+    try {
+        configureDurability(connection);
+    } catch (const Error &) {
+        connection.close();
+        throw;
+    }
+}
+
+void Database::configureDurability(QSqlDatabase &connection) const
+{
+    // Write-ahead log with a full sync at every commit: a committed answer
+    // survives a killed process and a power loss, each commit costs one sync,
+    // and a second copy of the program can read while this one writes.
+    QSqlQuery query(connection);
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !query.next()) {
+        const QString reason = engineMessage(query.lastError());
+        throw Error(QStringLiteral("データベース %1 を読めません。壊れているか、データベースではありません（%2）")
+                        .arg(filePath(), reason));
+    }
+    if (query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        throw Error(QStringLiteral("データベース %1 に書き込めません。ファイルとフォルダーに書き込みできるか確かめてください")
+                        .arg(filePath()));
+    }
+    query.finish();
+    if (!query.exec(QStringLiteral("PRAGMA synchronous=FULL")))
+        throw Error(engineMessage(query.lastError()));
 }
 
 bool Database::isOpen() const

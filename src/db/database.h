@@ -36,6 +36,8 @@ public:
     QSqlDatabase handle() const;
 
 private:
+    void configureDurability(QSqlDatabase &connection) const;
+
     QString m_folder;
     QString m_connectionName;
 };
