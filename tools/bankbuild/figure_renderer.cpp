@@ -1,0 +1,98 @@
+#include "bankbuild/figure_renderer.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace bankbuild {
+
+namespace {
+
+RenderedFigure failure(const QString &message)
+{
+    RenderedFigure figure;
+    figure.error = message;
+    return figure;
+}
+
+QString sizeError(const QSize &size)
+{
+    if (size.isEmpty())
+        return QStringLiteral("the SVG has no size (give width and height or a viewBox)");
+    if (size.width() > kMaxFigureSide || size.height() > kMaxFigureSide) {
+        return QStringLiteral("the figure is %1 x %2 px, larger than %3 px on a side")
+            .arg(size.width()).arg(size.height()).arg(kMaxFigureSide);
+    }
+    return QString();
+}
+
+RenderedFigure renderSvg(const QByteArray &bytes)
+{
+    QSvgRenderer renderer(bytes);
+    if (!renderer.isValid())
+        return failure(QStringLiteral("not a valid SVG image"));
+    const QSize size = renderer.defaultSize();
+    const QString error = sizeError(size);
+    if (!error.isEmpty())
+        return failure(error);
+
+    // One image pixel per SVG unit, without an alpha channel: the answer page
+    // shows the figure on white, and the PNG stays small.
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                           | QPainter::SmoothPixmapTransform);
+    renderer.render(&painter);
+    painter.end();
+
+    RenderedFigure figure;
+    QBuffer buffer(&figure.png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        return failure(QStringLiteral("cannot encode the rendered figure: %1").arg(writer.errorString()));
+    figure.size = size;
+    return figure;
+}
+
+RenderedFigure checkPng(const QByteArray &bytes)
+{
+    QImage image;
+    if (!image.loadFromData(bytes, "PNG"))
+        return failure(QStringLiteral("not a valid PNG image"));
+    const QString error = sizeError(image.size());
+    if (!error.isEmpty())
+        return failure(error);
+    RenderedFigure figure;
+    figure.png = bytes;
+    figure.size = image.size();
+    return figure;
+}
+
+} // namespace
+
+RenderedFigure renderFigure(const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    if (!info.exists())
+        return failure(QStringLiteral("file not found: %1").arg(filePath));
+    if (!info.isFile())
+        return failure(QStringLiteral("not a regular file: %1").arg(filePath));
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(QStringLiteral("cannot read %1: %2").arg(filePath, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failure(QStringLiteral("cannot read %1: %2").arg(filePath, file.errorString()));
+
+    if (info.suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0)
+        return renderSvg(bytes);
+    return checkPng(bytes);
+}
+
+} // namespace bankbuild

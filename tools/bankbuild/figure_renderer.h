@@ -1,0 +1,26 @@
+// Turns a figure file of the bank into the PNG bytes stored in the database.
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+namespace bankbuild {
+
+struct RenderedFigure
+{
+    QByteArray png;
+    QSize size;
+    QString error; // empty when the figure is usable
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Largest figure accepted, in pixels on either side; larger ones are surely a
+// mistake in the drawing's size and would only waste memory.
+inline constexpr int kMaxFigureSide = 4096;
+
+// SVG files are rendered at their own size onto white; PNG files are checked
+// and kept byte for byte. Safe to call from several threads at once.
+RenderedFigure renderFigure(const QString &filePath);
+
+} // namespace bankbuild
