@@ -1,0 +1,393 @@
+// The answer page: its controls, judging and recording an answer, the two
+// looks of the answer panel, check marks, and what happens on a failure.
+#include "test_answering_helpers.h"
+
+#include "answering/answering.h"
+
+#include <QApplication>
+#include <QtTest>
+
+class TestAnswering : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QList<QVariantList> history(const ts::Fixture &fixture)
+    {
+        return fixture.rows(QStringLiteral("SELECT * FROM \"qbank:qbrecord\" ORDER BY rowid"));
+    }
+
+private slots:
+    void pageShowsTheQuestionInTheUnansweredLook()
+    {
+        ts::Question q = ts::question(7, QStringLiteral("ネットワーク"), QStringLiteral("2021年クオリム2"));
+        q.correct = QStringLiteral("ウ");
+        q.ckmark = QStringLiteral("◆");
+        ts::Fixture fixture({q, ts::question(8)});
+        ts::Window window(fixture);
+
+        const QList<std::pair<QWidget *, QString>> fields = {
+            {window->dbeID, QStringLiteral("7")},
+            {window->dbeExam_name, QStringLiteral("2021年クオリム2")},
+            {window->dbeCategory_main, QStringLiteral("技術要素")},
+            {window->dbeCategory_number, QStringLiteral("10")},
+            {window->dbeCategory, QStringLiteral("ネットワーク")},
+            {window->dbeNumber, QStringLiteral("7")},
+            {window->dbeKeyword, QStringLiteral("キーワード7")},
+            {window->dbeCheck, QStringLiteral("◆")},
+            {window->dbeCorrect, QStringLiteral("ウ")},
+            {window->edtTimer, QStringLiteral("00:00:00")},
+            {window->edtSnow, QStringLiteral("1")},
+            {window->edtSall, QStringLiteral("2")},
+        };
+        for (const auto &[widget, text] : fields)
+            QCOMPARE(static_cast<QLineEdit *>(widget)->text(), text);
+        QCOMPARE(window->dbmQuest_state->toPlainText(), QStringLiteral("問題文7"));
+        QCOMPARE(window->dbmExplain_state->toPlainText(), QStringLiteral("解説"));
+        QCOMPARE(window->dbmPoint->toPlainText(), QStringLiteral("ポイント"));
+
+        QCOMPARE(window->cbxAns->count(), 4);
+        QCOMPARE(window->cbxAns->itemText(3), QStringLiteral("エ"));
+        QCOMPARE(window->cbxAns->toolTip(), QStringLiteral("回答を選択してください。"));
+        QVERIFY(!window->cbxAns->isEditable());
+        QVERIFY(window->dbeHantei->isHidden());
+        QVERIFY(window->dbnQuestAns->isHidden());
+        QVERIFY(!window->dbiQuest_fig->isHidden());
+        QVERIFY(at::looksUnanswered(window));
+        QVERIFY(window->Button2->isEnabled());
+        QVERIFY(!window->Timer1->isActive());
+
+        // Sizes and colours the page is read by.
+        QCOMPARE(window->edtTimer->font().pixelSize(), 24);
+        QVERIFY(window->edtTimer->font().bold());
+        QCOMPARE(at::textColor(window->edtTimer), QColor(0, 128, 0));
+        QCOMPARE(window->edtSnow->font().pixelSize(), 24);
+        QCOMPARE(at::textColor(window->edtSall), QColor(0, 0, 128));
+        QCOMPARE(window->dbeCheck->font().pixelSize(), 32);
+        QCOMPARE(at::textColor(window->dbeCheck), QColor(255, 0, 0));
+        QCOMPARE(window->edtHantei->font().pixelSize(), 40);
+        QVERIFY(window->edtHantei->font().bold());
+        QVERIFY(window->edtHantei->isReadOnly());
+        QCOMPARE(window->cbxAns->font().pixelSize(), 27);
+        QCOMPARE(window->dbeCorrect->font().pixelSize(), 27);
+        QVERIFY(window->dbmPoint->font().bold());
+        QCOMPARE(window->pnlCommon->height(), 88);
+    }
+
+    void stripAndHalvesFollowTheWindow()
+    {
+        ts::Fixture fixture(at::questions(1));
+        ts::Window window(fixture);
+        window->show();
+        window->PageControl1->setCurrentIndex(1);
+        for (const QSize &size : {QSize(1270, 960), QSize(1500, 1000)}) {
+            window->resize(size);
+            QCoreApplication::processEvents();
+            QCOMPARE(window->pnlCommon->width(), window->TabSheet2->width());
+            QCOMPARE(window->pnlCommon->height(), 88);
+            QVERIFY(qAbs(window->pnlQuest->width() - window->pnlExplain->width()) <= 1);
+            QCOMPARE(window->pnlQuest->width() + window->pnlExplain->width(), window->TabSheet2->width());
+            QCOMPARE(window->pnlQuest->geometry().bottom(), window->TabSheet2->height() - 1);
+            // Every control of the strip lies inside it, none on another.
+            QList<QRect> placed;
+            for (QWidget *child : window->pnlCommon->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (child->isHidden())
+                    continue;
+                QVERIFY2(window->pnlCommon->rect().contains(child->geometry()), qPrintable(child->objectName()));
+                for (const QRect &other : std::as_const(placed))
+                    QVERIFY2(!other.intersects(child->geometry()), qPrintable(child->objectName()));
+                placed.append(child->geometry());
+            }
+        }
+    }
+
+    void noChoiceIsRefusedAndTheTimerRuns()
+    {
+        ts::Fixture fixture(at::questions(2));
+        ts::Window window(fixture);
+        window->PageControl1->setCurrentIndex(1);
+        QVERIFY(window->Timer1->isActive());
+        at::answer(window, QString());
+        QCOMPARE(window.dialogs.messages, QStringList{QStringLiteral("解答が選択されていません")});
+        QVERIFY(window.dialogs.errors.isEmpty());
+        QVERIFY(window->Timer1->isActive());
+        QVERIFY(at::looksUnanswered(window));
+        QVERIFY(history(fixture).isEmpty());
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM qbank WHERE hantei IS NOT NULL")).toInt(), 0);
+    }
+
+    void judgeComparesTheTextsExactly_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("correct");
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<int>("mis");
+        QTest::newRow("right") << "ウ" << "ウ" << "○" << 0;
+        QTest::newRow("wrong") << "ア" << "ウ" << "×" << 1;
+        QTest::newRow("blank after the correct letter") << "ア" << "ア " << "×" << 1;
+        QTest::newRow("half-width katakana") << "ア" << "ｱ" << "×" << 1;
+        QTest::newRow("no correct letter") << "エ" << "" << "×" << 1;
+    }
+
+    void judgeComparesTheTextsExactly()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, correct);
+        QFETCH(QString, mark);
+        QFETCH(int, mis);
+        const answering::Judgement judgement = answering::judge(chosen, correct);
+        QCOMPARE(judgement.mark, mark);
+        QCOMPARE(judgement.mis, mis);
+    }
+
+    void answerIsJudgedShownAndRecorded_data()
+    {
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QColor>("markColor");
+        QTest::addColumn<int>("mis");
+        QTest::newRow("right") << "ウ" << "○" << QColor(0, 0, 255) << 0;
+        QTest::newRow("wrong") << "エ" << "×" << QColor(255, 0, 0) << 1;
+    }
+
+    void answerIsJudgedShownAndRecorded()
+    {
+        QFETCH(QString, letter);
+        QFETCH(QString, mark);
+        QFETCH(QColor, markColor);
+        QFETCH(int, mis);
+        ts::Question q = ts::question(42, QStringLiteral("データベース"), QStringLiteral("2019年クオリム1"));
+        q.number = 17;
+        q.correct = QStringLiteral("ウ");
+        q.keyword = QStringLiteral("正規化");
+        ts::Fixture fixture({ts::question(1), q}, {{1, 0}});
+        ts::Window window(fixture, QDateTime(QDate(2023, 10, 5), QTime(14, 0)));
+        window->qryQuestSelect->next();
+        window->PageControl1->setCurrentIndex(1);
+        window.clock.current = QDateTime(QDate(2023, 10, 5), QTime(14, 1, 29, 700));
+        window->Timer1Timer();
+        QCOMPARE(window->edtTimer->text(), QStringLiteral("00:01:29"));
+
+        at::answer(window, letter);
+        QVERIFY2(window.dialogs.errors.isEmpty(), qPrintable(window.dialogs.errors.join('\n')));
+        QVERIFY(window.dialogs.messages.isEmpty());
+
+        // The answered look.
+        QCOMPARE(window->edtHantei->text(), mark);
+        QCOMPARE(at::textColor(window->edtHantei), markColor);
+        const QColor text = QApplication::palette(window->dbmExplain_state).color(QPalette::Text);
+        QCOMPARE(at::textColor(window->dbmExplain_state), text);
+        QCOMPARE(at::textColor(window->dbeCorrect), text);
+        QCOMPARE(at::textColor(window->dbmPoint), QColor(0, 0, 128));
+        QVERIFY(!window->dbiExpain_fig->isHidden());
+        QVERIFY(!window->Button1->isEnabled());
+        QVERIFY(!window->cbxAns->isEnabled());
+        QCOMPARE(window->cbxAns->currentText(), letter);
+        QVERIFY(window->Button2->isEnabled());
+        QVERIFY(!window->Timer1->isActive());
+        QCOMPARE(window->Timer1->interval(), 0);
+
+        // The question row and the history, read on another connection.
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT hantei, study_date FROM qbank ORDER BY id")),
+                 (QList<QVariantList>{{QVariant(), QVariant()}, {mark, QStringLiteral("2023-10-05")}}));
+        const QList<QVariantList> rows = history(fixture);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(1), (QVariantList{QStringLiteral("2019年クオリム1"), 17, QStringLiteral("データベース"), 9,
+                                           QStringLiteral("技術要素"), QStringLiteral("正規化"), letter, mark,
+                                           QStringLiteral("2023-10-05 14:01:29"), 42, mis,
+                                           QStringLiteral("2023-10-05"), QStringLiteral("00:01:29")}));
+        QCOMPARE(window->edtAnsRC->text(), QStringLiteral("2"));
+        QCOMPARE(window->tblAnsRecord->currentRow(), 1);
+
+        // The loaded set is not re-read: the list still shows the old values.
+        QCOMPARE(window->dbgQuestSelect->cellText(1, 5), QString());
+        QCOMPARE(window->dbgQuestSelect->cellText(1, 7), QString());
+    }
+
+    void theStoredTimeIsTheTimeOnScreen()
+    {
+        ts::Fixture fixture(at::questions(1));
+        ts::Window window(fixture, QDateTime(QDate(2023, 10, 5), QTime(23, 59, 0)));
+        window->PageControl1->setCurrentIndex(1);
+        window.clock.current = window.clock.current.addSecs(75);
+        window->Timer1Timer();
+        // A tick is missed: the answer keeps the time that was shown, and the
+        // date of the moment of answering is the day after.
+        window.clock.current = window.clock.current.addMSecs(900);
+        at::answer(window, QStringLiteral("ア"));
+        QCOMPARE(window->edtTimer->text(), QStringLiteral("00:01:15"));
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT ans_time, date_time, study_date FROM \"qbank:qbrecord\"")),
+                 (QList<QVariantList>{{QStringLiteral("00:01:15"), QStringLiteral("2023-10-06 00:00:15"),
+                                       QStringLiteral("2023-10-06")}}));
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT study_date FROM qbank")).toString(), QStringLiteral("2023-10-06"));
+    }
+
+    void answeringAgainAddsARowAndKeepsTheLastJudgement()
+    {
+        ts::Fixture fixture(at::questions(2));
+        ts::Window window(fixture);
+        at::answer(window, QStringLiteral("イ"));
+        window->Button2->click(); // to the second question
+        window->Button3->click(); // and back
+        QVERIFY(at::looksUnanswered(window));
+        at::answer(window, QStringLiteral("ア"));
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT id, ans, hantei, mis FROM \"qbank:qbrecord\" ORDER BY rowid")),
+                 (QList<QVariantList>{{1, QStringLiteral("イ"), QStringLiteral("×"), 1},
+                                      {1, QStringLiteral("ア"), QStringLiteral("○"), 0}}));
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT hantei FROM qbank WHERE id = 1")).toString(),
+                 QStringLiteral("○"));
+        QCOMPARE(window->edtAnsRC->text(), QStringLiteral("2"));
+    }
+
+    void listMouseMoveGivesBackTheUnansweredLook()
+    {
+        ts::Fixture fixture(at::questions(1));
+        ts::Window window(fixture);
+        at::answer(window, QStringLiteral("ア"));
+        window->Button2->click(); // the end of the set disables "次問題"
+        QVERIFY(!window->Button2->isEnabled());
+        QVERIFY(!window->Timer1->isActive());
+        at::moveMouseOverList(window);
+        QVERIFY(at::looksUnanswered(window));
+        QVERIFY(window->Button2->isEnabled());
+        QVERIFY(!window->Timer1->isActive());
+        QCOMPARE(window->edtSnow->text(), QStringLiteral("1"));
+        // The same question can be answered again.
+        at::answer(window, QStringLiteral("イ"));
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM \"qbank:qbrecord\"")).toInt(), 2);
+    }
+
+    void resetAnswerPanelShowsTheNewSet()
+    {
+        ts::Fixture fixture(at::questions(5));
+        ts::Window window(fixture);
+        window->Button5->click();
+        at::answer(window, QStringLiteral("ア"));
+        window->qryQuestSelect->replace(QStringLiteral("SELECT * FROM qbank WHERE id > 2"));
+        window->ResetAnswerPanel();
+        QVERIFY(at::looksUnanswered(window));
+        QVERIFY(window->Button2->isEnabled());
+        QCOMPARE(window->edtRC->text(), QStringLiteral("3"));
+        QCOMPARE(window->edtSall->text(), QStringLiteral("3"));
+        QCOMPARE(window->edtSnow->text(), QStringLiteral("1"));
+        QCOMPARE(window->positionCounter, 1);
+    }
+
+    void checkMarksAreWrittenAtOnce()
+    {
+        ts::Question marked = ts::question(2);
+        marked.ckmark = QStringLiteral("◆");
+        ts::Fixture fixture({ts::question(1), marked});
+        ts::Window window(fixture);
+        const auto mark = [&](int id) { return fixture.scalar(QStringLiteral("SELECT ckmark FROM qbank WHERE id = ?"), {id}); };
+
+        // Unmarking a question that was never marked writes the blank too.
+        window->Button12->click();
+        QCOMPARE(mark(1), QVariant(QStringLiteral(" ")));
+        window->Button11->click();
+        window->Button11->click();
+        QCOMPARE(window->dbeCheck->text(), QStringLiteral("◆"));
+        QCOMPARE(mark(1), QVariant(QStringLiteral("◆")));
+        window->Button12->click();
+        QCOMPARE(window->dbeCheck->text(), QString());
+        QCOMPARE(mark(1), QVariant(QStringLiteral(" ")));
+        QCOMPARE(mark(2), QVariant(QStringLiteral("◆")));
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM qbank WHERE ckmark = '◆'")).toInt(), 1);
+        QVERIFY(window.dialogs.errors.isEmpty());
+
+        // Marks touch neither the panel nor the timer.
+        window->Button11->click();
+        QVERIFY(at::looksUnanswered(window));
+        QVERIFY(!window->Timer1->isActive());
+
+        // The field shows the loaded values again after moving away and back.
+        window->Button2->click();
+        QCOMPARE(window->dbeCheck->text(), QStringLiteral("◆"));
+        window->Button12->click();
+        QCOMPARE(window->dbeCheck->text(), QString());
+        QCOMPARE(mark(2), QVariant(QStringLiteral(" ")));
+        window->Button3->click();
+        QCOMPARE(window->dbeCheck->text(), QString());
+        window->Button2->click();
+        QCOMPARE(window->dbeCheck->text(), QStringLiteral("◆"));
+        QCOMPARE(window->dbgQuestSelect->cellText(0, 6), QString());
+    }
+
+    void withoutAQuestionNothingIsJudgedOrWritten()
+    {
+        ts::Fixture fixture(at::questions(2));
+        ts::Window window(fixture);
+        window->qryQuestSelect->replace(QStringLiteral("SELECT * FROM qbank WHERE id > 100"));
+        window->ResetAnswerPanel();
+        window->PageControl1->setCurrentIndex(1);
+        at::answer(window, QStringLiteral("ア"));
+        window->Button11->click();
+        window->Button12->click();
+        QVERIFY(window.dialogs.errors.isEmpty());
+        QVERIFY(window.dialogs.messages.isEmpty());
+        QCOMPARE(window->edtHantei->text(), QString());
+        QVERIFY(window->Button1->isEnabled());
+        QVERIFY(window->Timer1->isActive());
+        QCOMPARE(window->dbeCheck->text(), QString());
+        QVERIFY(history(fixture).isEmpty());
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM qbank WHERE hantei IS NOT NULL"
+                                               " OR ckmark IS NOT NULL OR study_date IS NOT NULL")).toInt(), 0);
+    }
+
+    void aFailedUpdateShowsTheErrorAndWritesNoHistory()
+    {
+        ts::Fixture fixture(at::questions(1));
+        fixture.exec(QStringLiteral(
+            "CREATE TRIGGER disk_full BEFORE UPDATE ON qbank BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        ts::Window window(fixture);
+        at::answer(window, QStringLiteral("ア"));
+        QCOMPARE(window.dialogs.errors, QStringList{QStringLiteral("disk full")});
+        QCOMPARE(window->edtHantei->text(), QStringLiteral("○")); // what was shown stays shown
+        QVERIFY(!window->Button1->isEnabled());
+        QVERIFY(history(fixture).isEmpty());
+        QCOMPARE(window->tblAnsRecord->recordCount(), 0);
+        QVERIFY(fixture.scalar(QStringLiteral("SELECT hantei FROM qbank")).isNull());
+
+        // The same failure ends a check mark unwritten.
+        window->Button11->click();
+        QCOMPARE(window.dialogs.errors.size(), 2);
+        QVERIFY(fixture.scalar(QStringLiteral("SELECT ckmark FROM qbank")).isNull());
+    }
+
+    void aFailedHistoryRowIsNotWrittenLater()
+    {
+        ts::Fixture fixture(at::questions(1));
+        fixture.exec(QStringLiteral("CREATE TRIGGER disk_full BEFORE INSERT ON \"qbank:qbrecord\""
+                                    " BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        ts::Window window(fixture);
+        at::answer(window, QStringLiteral("イ"));
+        QCOMPARE(window.dialogs.errors, QStringList{QStringLiteral("disk full")});
+        // The updates before the failing step stay done.
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT hantei FROM qbank")).toString(), QStringLiteral("×"));
+        QCOMPARE(window->edtAnsRC->text(), QStringLiteral("0"));
+
+        fixture.exec(QStringLiteral("DROP TRIGGER disk_full"));
+        at::moveMouseOverList(window);
+        at::answer(window, QStringLiteral("ア"));
+        QCOMPARE(window.dialogs.errors.size(), 1);
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT ans, mis FROM \"qbank:qbrecord\"")),
+                 (QList<QVariantList>{{QStringLiteral("ア"), 0}}));
+        QCOMPARE(window->edtAnsRC->text(), QStringLiteral("1"));
+    }
+
+    void aFieldThatIsNoNumberStopsTheAnswerBeforeAnyWrite()
+    {
+        ts::Fixture fixture(at::questions(1));
+        fixture.exec(QStringLiteral("UPDATE qbank SET number = '十二'"));
+        ts::Window window(fixture);
+        at::answer(window, QStringLiteral("ア"));
+        QCOMPARE(window.dialogs.errors.size(), 1);
+        QVERIFY2(window.dialogs.errors.first().contains(QStringLiteral("十二")), qPrintable(window.dialogs.errors.first()));
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT hantei, study_date FROM qbank")),
+                 (QList<QVariantList>{{QVariant(), QVariant()}}));
+        QVERIFY(history(fixture).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestAnswering)
+#include "test_answering.moc"
