@@ -1,6 +1,7 @@
 #include "db/database.h"
 
 #include "db/error.h"
+#include "db/schema.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -12,13 +13,77 @@
 namespace db {
 
 namespace {
+
 QAtomicInt connectionCounter;
+
+// Primary result codes of SQLite that call for their own explanation.
+enum EngineCode : int {
+    kBusy = 5,
+    kLocked = 6,
+    kReadOnly = 8,
+    kIoError = 10,
+    kCorrupt = 11,
+    kFull = 13,
+    kCantOpen = 14,
+    kNotADatabase = 26,
+};
+
+// The primary code of an engine error (the driver may hand over an extended
+// code, whose low byte is the primary one); -1 when there is none.
+int primaryCode(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code & 0xff : -1;
+}
+
+const char *const kTableNames = "SELECT name FROM sqlite_master WHERE type = 'table'";
+const char *const kJournalMode = "PRAGMA journal_mode";
+const char *const kSwitchToWal = "PRAGMA journal_mode=WAL";
+const char *const kFullSync = "PRAGMA synchronous=FULL";
+const char *const kQuickCheck = "PRAGMA quick_check(1)";
+// A write that is rolled back at once: it fails on a file or folder the
+// program may not write to, and waits for (or fails on) a lock held by
+// another program. In write-ahead-log mode nothing reaches the disk.
+const char *const kProbeBegin = "BEGIN IMMEDIATE";
+const char *const kProbeRead = "PRAGMA user_version";
+const char *const kProbeWrite = "PRAGMA user_version = %1";
+const char *const kProbeEnd = "ROLLBACK";
+
 } // namespace
 
 QString engineMessage(const QSqlError &error)
 {
     const QString engineText = error.databaseText().trimmed();
-    return engineText.isEmpty() ? error.text().trimmed() : engineText;
+    const QString text = engineText.isEmpty() ? error.text().trimmed() : engineText;
+    // The engine's own words stay in the message; the errors a learner can
+    // do something about get a sentence in front.
+    QString explanation;
+    switch (primaryCode(error)) {
+    case kBusy:
+    case kLocked:
+        explanation = QStringLiteral("データベースは別のプログラムが使用中です");
+        break;
+    case kReadOnly:
+        explanation = QStringLiteral("データベースに書き込めません");
+        break;
+    case kIoError:
+        explanation = QStringLiteral("データベースの読み書きに失敗しました");
+        break;
+    case kCorrupt:
+    case kNotADatabase:
+        explanation = QStringLiteral("データベースが壊れています");
+        break;
+    case kFull:
+        explanation = QStringLiteral("ディスクに空きがないため、データベースに書き込めません");
+        break;
+    case kCantOpen:
+        explanation = QStringLiteral("データベースのファイルを開けません");
+        break;
+    default:
+        return text;
+    }
+    return QStringLiteral("%1（%2）").arg(explanation, text);
 }
 
 Database::Database()
@@ -39,6 +104,33 @@ QString Database::filePath() const
     return QDir(m_folder).filePath(QString::fromLatin1(kDatabaseFileName));
 }
 
+Error Database::openError(const QSqlError &error) const
+{
+    const QString plain = error.databaseText().trimmed().isEmpty() ? error.text().trimmed()
+                                                                   : error.databaseText().trimmed();
+    switch (primaryCode(error)) {
+    case kBusy:
+    case kLocked:
+        return Error(QStringLiteral("データベース %1 は別のプログラムが使用中のため開けません。"
+                                    "そのプログラムを終了してから起動し直してください（%2）")
+                         .arg(filePath(), plain));
+    case kReadOnly:
+        return Error(QStringLiteral("データベース %1 に書き込めません。"
+                                    "ファイルとフォルダーに書き込みできるか確かめてください（%2）")
+                         .arg(filePath(), plain));
+    case kCorrupt:
+    case kNotADatabase:
+        return Error(QStringLiteral("データベース %1 を読めません。壊れているか、データベースではありません（%2）")
+                         .arg(filePath(), plain));
+    case kCantOpen:
+        if (!QFileInfo::exists(filePath()))
+            return Error(QStringLiteral("データベース %1 を開けません。ファイルがありません（%2）").arg(filePath(), plain));
+        return Error(QStringLiteral("データベース %1 を開けません（%2）").arg(filePath(), plain));
+    default:
+        return Error(QStringLiteral("データベース %1 を読めません（%2）").arg(filePath(), plain));
+    }
+}
+
 void Database::open()
 {
     close();
@@ -51,15 +143,40 @@ void Database::open()
     url.setQuery(QStringLiteral("mode=rw"));
     connection.setDatabaseName(url.toString(QUrl::FullyEncoded));
     connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!connection.open()) {
-        const QString reason = engineMessage(connection.lastError());
-        throw Error(QStringLiteral("データベース %1 を開けません（%2）").arg(filePath(), reason));
-    }
+    if (!connection.open())
+        throw openError(connection.lastError());
     try {
+        // Nothing is written before the file has shown that it is a study
+        // database: switching an empty file to the write-ahead log would
+        // already write into it.
+        requireTables(connection);
         configureDurability(connection);
+        probeWriting(connection);
     } catch (const Error &) {
         connection.close();
         throw;
+    }
+}
+
+void Database::requireTables(QSqlDatabase &connection) const
+{
+    QSqlQuery query(connection);
+    query.setForwardOnly(true);
+    if (!query.exec(QString::fromLatin1(kTableNames)))
+        throw openError(query.lastError());
+    QStringList present;
+    while (query.next())
+        present.append(query.value(0).toString().toLower());
+    if (query.lastError().isValid())
+        throw openError(query.lastError());
+    QStringList missing;
+    for (const char *name : {kVersionTable, kQuestionsTable, kHistoryTable, kUsageTable}) {
+        if (!present.contains(QString::fromLatin1(name).toLower()))
+            missing.append(QString::fromLatin1(name));
+    }
+    if (!missing.isEmpty()) {
+        throw Error(QStringLiteral("データベース %1 は Brenquil のデータベースではありません（no such table: %2）")
+                        .arg(filePath(), missing.join(QStringLiteral(", "))));
     }
 }
 
@@ -69,18 +186,52 @@ void Database::configureDurability(QSqlDatabase &connection) const
     // survives a killed process and a power loss, each commit costs one sync,
     // and a second copy of the program can read while this one writes.
     QSqlQuery query(connection);
-    if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !query.next()) {
-        const QString reason = engineMessage(query.lastError());
-        throw Error(QStringLiteral("データベース %1 を読めません。壊れているか、データベースではありません（%2）")
-                        .arg(filePath(), reason));
+    if (!query.exec(QString::fromLatin1(kJournalMode)) || !query.next())
+        throw openError(query.lastError());
+    const bool alreadyWal = query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    query.finish();
+    if (!alreadyWal) {
+        // The switch rewrites the file's header. A file that has never been
+        // opened by the program is checked whole first, so a damaged one is
+        // refused before anything is written into it.
+        if (!query.exec(QString::fromLatin1(kQuickCheck)) || !query.next())
+            throw openError(query.lastError());
+        const QString verdict = query.value(0).toString();
+        query.finish();
+        if (verdict.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0) {
+            throw Error(QStringLiteral("データベース %1 を読めません。壊れているか、データベースではありません（%2）")
+                            .arg(filePath(), verdict));
+        }
+        if (!query.exec(QString::fromLatin1(kSwitchToWal)) || !query.next())
+            throw openError(query.lastError());
+        if (query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+            throw Error(QStringLiteral("データベース %1 に書き込めません。ファイルとフォルダーに書き込みできるか確かめてください")
+                            .arg(filePath()));
+        }
+        query.finish();
     }
-    if (query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
-        throw Error(QStringLiteral("データベース %1 に書き込めません。ファイルとフォルダーに書き込みできるか確かめてください")
-                        .arg(filePath()));
+    if (!query.exec(QString::fromLatin1(kFullSync)))
+        throw openError(query.lastError());
+}
+
+void Database::probeWriting(QSqlDatabase &connection) const
+{
+    QSqlQuery query(connection);
+    if (!query.exec(QString::fromLatin1(kProbeBegin)))
+        throw openError(query.lastError());
+    QSqlError failure;
+    if (!query.exec(QString::fromLatin1(kProbeRead)) || !query.next()) {
+        failure = query.lastError();
+    } else {
+        const qint64 version = query.value(0).toLongLong();
+        query.finish();
+        if (!query.exec(QString::fromLatin1(kProbeWrite).arg(version)))
+            failure = query.lastError();
     }
     query.finish();
-    if (!query.exec(QStringLiteral("PRAGMA synchronous=FULL")))
-        throw Error(engineMessage(query.lastError()));
+    QSqlQuery(connection).exec(QString::fromLatin1(kProbeEnd));
+    if (failure.isValid())
+        throw openError(failure);
 }
 
 bool Database::isOpen() const

@@ -1,6 +1,8 @@
 // The connection to the study database, one SQLite file in a folder.
 #pragma once
 
+#include "db/error.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -11,7 +13,10 @@ namespace db {
 // The file name of the study database inside the program's folder.
 inline const char *const kDatabaseFileName = "brenquil.db";
 
-// The engine's own message of an error, for the standard error box.
+// The engine's own message of an error, for the standard error box. Locks,
+// read-only files, damage, a full disk and failed reads or writes get a
+// sentence in front that says what happened; the engine's words follow in
+// brackets.
 QString engineMessage(const QSqlError &error);
 
 class Database
@@ -36,7 +41,14 @@ public:
     QSqlDatabase handle() const;
 
 private:
+    // The steps of open(), in this order; each throws db::Error with a
+    // message naming the file.
+    void requireTables(QSqlDatabase &connection) const;
     void configureDurability(QSqlDatabase &connection) const;
+    void probeWriting(QSqlDatabase &connection) const;
+    // The message for an engine error met while opening: locked, read-only,
+    // damaged or unreadable, with the engine's own words.
+    Error openError(const QSqlError &error) const;
 
     QString m_folder;
     QString m_connectionName;
