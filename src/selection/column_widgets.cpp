@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QTextLayout>
+#include <QtMath>
 
 namespace selection {
 
@@ -50,15 +51,14 @@ int WrappedCaption::lineCount() const
     return layout.lineCount();
 }
 
-bool WrappedCaption::linesFitWidth() const
+int WrappedCaption::textWidth() const
 {
     QTextLayout layout(text(), font());
     layOut(layout, *this);
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        if (layout.lineAt(i).naturalTextWidth() > width())
-            return false;
-    }
-    return true;
+    qreal widest = 0;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        widest = qMax(widest, layout.lineAt(i).naturalTextWidth());
+    return qCeil(widest);
 }
 
 void WrappedCaption::paintEvent(QPaintEvent *)

@@ -24,9 +24,9 @@ public:
     WrappedCaption(const QString &text, QWidget *parent = nullptr);
     // The number of lines the text needs at the label's width.
     int lineCount() const;
-    // The height those lines need, and whether no line is wider than the label.
+    // The height those lines need, and the width of the widest line.
     int neededHeight() const { return lineCount() * kLinePitch; }
-    bool linesFitWidth() const;
+    int textWidth() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

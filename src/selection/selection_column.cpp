@@ -168,11 +168,12 @@ void TForm1::buildSelectionColumn()
     Button19 = makeRunButton(panel6, "Button19", 506, 19, this, &TForm1::Button19Click);
 
     QFrame *panel12 = makePanel(page, "Panel12", 0, 537, 618, 80);
-    // 100 px wide (not 84) so that the caption takes two lines of the window font.
+    // Five characters a line, so that the caption takes two lines.
     makeWrappedCaption(panel12, "Label152", QStringLiteral("ランダムに問題選択"), 16, 18, 100, 48);
+    // Its frame ends where rgpRand's begins.
     rgpAllM1 = makeRadioGroup(panel12, "rgpAllM1",
                               {QStringLiteral("全て"), QStringLiteral("間違い1回以上"), QStringLiteral("未解答")}, 1,
-                              129, -13, 168, 89);
+                              129, -13, 166, 89);
     rgpRand = makeRadioGroup(panel12, "rgpRand",
                              {QStringLiteral("25問"), QStringLiteral("50問"), QStringLiteral("75問"),
                               QStringLiteral("100問")},
@@ -198,7 +199,8 @@ void TForm1::buildSelectionColumn()
 
     QFrame *panel11 = makePanel(page, "Panel11", 0, 788, 618, 99);
     makeWrappedCaption(panel11, "Label73", QStringLiteral("全解答履歴の間違い、正解の回数から選択"), 11, 10, 142, 84);
-    rgpCorM = makeRadioGroup(panel11, "rgpCorM", {QStringLiteral("間違い"), QStringLiteral("正解")}, 1, 160, -16, 131,
+    // Its frame ends where rgpCount's begins.
+    rgpCorM = makeRadioGroup(panel11, "rgpCorM", {QStringLiteral("間違い"), QStringLiteral("正解")}, 1, 160, -16, 125,
                              110);
     rgpCount = makeRadioGroup(panel11, "rgpCount",
                               {QStringLiteral("1回"), QStringLiteral("2回"), QStringLiteral("3回"), QStringLiteral("4回"),
