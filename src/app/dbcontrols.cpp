@@ -210,6 +210,8 @@ DBGrid::DBGrid(db::DataSource *source, QList<GridColumn> columns, QWidget *paren
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
+    // The header's own minimum would widen the narrow columns of the pages.
+    horizontalHeader()->setMinimumSectionSize(20);
     for (int i = 0; i < widths.size(); ++i) {
         if (widths.at(i) > 0)
             setColumnWidth(i, widths.at(i));

@@ -56,11 +56,6 @@ DBGrid *makeGrid(db::DataSource *source, const QList<GridColumn> &columns, QWidg
 {
     auto *grid = new DBGrid(source, columns, parent);
     grid->setObjectName(QString::fromLatin1(name));
-    grid->horizontalHeader()->setMinimumSectionSize(20);
-    for (int column = 0; column < columns.size(); ++column) {
-        if (columns.at(column).width > 0)
-            grid->setColumnWidth(column, columns.at(column).width);
-    }
     return grid;
 }
 

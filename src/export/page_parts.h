@@ -27,8 +27,7 @@ void setTextColour(QLabel *label, const QColor &colour);
 // A small box that only shows a colour; nothing reads it.
 QLineEdit *colourSwatch(const QColor &colour, QWidget *parent, const char *name);
 
-// A grid whose columns keep their design widths, also those narrower than the
-// header's minimum section size, which would otherwise widen them.
+// A grid with its object name.
 DBGrid *makeGrid(db::DataSource *source, const QList<GridColumn> &columns, QWidget *parent, const char *name);
 
 } // namespace exportparts
