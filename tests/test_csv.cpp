@@ -29,7 +29,15 @@ void writeFile(const QString &path, const QByteArray &bytes)
 class RowsSet : public db::DataSet
 {
 public:
-    RowsSet(const QStringList &columns, const QVector<QVector<QVariant>> &rows) { setResult(columns, rows); }
+    RowsSet() = default; // never opened
+    RowsSet(const QStringList &columns, const QVector<QVector<QVariant>> &rows) : m_rows(rows) { opened(columns); }
+    int recordCount() const override { return m_rows.size(); }
+
+protected:
+    QVariant cell(int row, int column) const override { return m_rows.at(row).at(column); }
+
+private:
+    QVector<QVector<QVariant>> m_rows;
 };
 
 } // namespace
@@ -222,7 +230,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("out.csv"));
-        db::DataSet closed;
+        RowsSet closed;
         QVERIFY_THROWS_EXCEPTION(AppError, csv::writeDataSet(path, QStringLiteral("ID"), closed, {}));
         QVERIFY(!QFile::exists(path));
     }
