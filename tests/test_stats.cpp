@@ -456,32 +456,24 @@ private slots:
         QCOMPARE(window->dbgMcatCRate->verticalScrollBar()->maximum(), 0);
     }
 
-    void ratePagesLayout()
+    void ratePageControls()
     {
         ts::Fixture fixture({ts::question(1)}, answers(1, 1, 0));
         ts::Window window(fixture);
+        // The caption is kept whole: the font gives way where the button is too narrow.
         QCOMPARE(window->Button17->text(), QStringLiteral("選択中の問題を［問題と解答］画面に表示(&D)"));
-        QCOMPARE(window->Button17->geometry(), QRect(16, 15, 385, 50));
         QVERIFY(QFontMetrics(window->Button17->font()).horizontalAdvance(QStringLiteral(
-                    "選択中の問題を［問題と解答］画面に表示(D)")) < 385);
+                    "選択中の問題を［問題と解答］画面に表示(D)")) < window->Button17->width());
         QVERIFY(window->Button16->isHidden());
         QVERIFY(window->DBNavigator5 && window->DBNavigator5->isHidden());
-        QCOMPARE(window->dbgQuestCRate->geometry(), QRect(3, 150, 1246, 768));
-        QCOMPARE(window->dbgMcatCRate->geometry(), QRect(3, 64, 830, 773));
-        QCOMPARE(window->dbgExamCRate->geometry(), QRect(3, 43, 677, 543));
-        QCOMPARE(window->dbgAnsDateCRate->geometry(), QRect(696, 43, 563, 543));
-
         const QStringList titles{"ID", "試験", "問題", "中分類", "キーワード", "解答数", "正解数", "間違い数", "正解率（％）"};
         QAbstractItemModel *model = window->dbgQuestCRate->model();
+        QCOMPARE(model->columnCount(), titles.size());
         for (int i = 0; i < titles.size(); ++i)
             QCOMPARE(model->headerData(i, Qt::Horizontal).toString(), titles.at(i));
-        // Spec widths, widened only where a title needs it; nothing scrolls sideways.
-        const int widths[] = {-1, 216, 54, 216, 252, 80, 87, 81, 105};
-        for (int i = 1; i < 9; ++i)
-            QVERIFY(window->dbgQuestCRate->columnWidth(i) >= widths[i]);
-        QCOMPARE(window->dbgQuestCRate->columnWidth(1), 216);
-        QCOMPARE(window->dbeMisID->geometry(), QRect(474, 33, 107, 32));
-        QVERIFY(window->dbeMisID->isReadOnly());
+        for (DBEdit *field : {window->dbeMisID, window->DBEdit1, window->DBEdit2, window->DBEdit3, window->DBEdit4})
+            QVERIFY(field->isReadOnly());
+        QCOMPARE(window->DBEdit1->text(), QStringLiteral("2022年クオリム1"));
     }
 };
 

@@ -14,7 +14,7 @@ class ChartOverlay : public QGraphicsObject
 {
     Q_OBJECT
 public:
-    using Painter = std::function<void(QPainter *painter, const QChart *chart)>;
+    using Painter = std::function<void(QPainter *painter, QChart *chart)>;
 
     // Lies over the whole chart; repaints when the plot area moves. Call
     // update() when what it draws has changed.

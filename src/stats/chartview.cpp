@@ -58,6 +58,9 @@ void GestureChartView::showAnimated(const ValueView &view)
         m_animation->setEasingCurve(QEasingCurve::OutCubic);
         connect(m_animation, &QVariantAnimation::valueChanged, this,
                 [this](const QVariant &value) { show(value.toRectF()); });
+        // Ends exactly on the target, whatever the steps computed on the way.
+        connect(m_animation, &QVariantAnimation::finished, this,
+                [this] { show(m_animation->endValue().toRectF()); });
     }
     m_animation->stop();
     m_animation->setStartValue(currentView());
@@ -179,11 +182,21 @@ void GestureChartView::mouseReleaseEvent(QMouseEvent *event)
     if (dx < kMinimumDrag)
         return;
     // The dragged part of the plot area, in values.
-    const QRectF dragged = QRectF(bandRect(at)).intersected(plotAreaInView());
-    if (dragged.width() < kMinimumDrag || dragged.height() < kMinimumDrag)
+    const QRectF plot = plotAreaInView();
+    auto inside = [&plot](const QPoint &point) {
+        return QPointF(qBound(plot.left(), qreal(point.x()), plot.right()),
+                       qBound(plot.top(), qreal(point.y()), plot.bottom()));
+    };
+    QPointF corner1 = inside(m_dragStart);
+    QPointF corner2 = inside(at);
+    if (m_gestures == Gestures::HorizontalOnly) {
+        corner1.setY(plot.top());
+        corner2.setY(plot.bottom());
+    }
+    if (qAbs(corner2.x() - corner1.x()) < kMinimumDrag || qAbs(corner2.y() - corner1.y()) < kMinimumDrag)
         return;
-    const QPointF a = valueAt(dragged.topLeft());
-    const QPointF b = valueAt(dragged.bottomRight());
+    const QPointF a = valueAt(corner1);
+    const QPointF b = valueAt(corner2);
     zoomTo(ValueView(QPointF(qMin(a.x(), b.x()), qMin(a.y(), b.y())), QPointF(qMax(a.x(), b.x()), qMax(a.y(), b.y()))));
 }
 

@@ -135,6 +135,11 @@ void TForm1::buildRatePages()
     dbgQuestCRate->setObjectName(QStringLiteral("dbgQuestCRate"));
     dbgQuestCRate->setGeometry(3, 150, 1246, 768);
     dbgQuestCRate->setRowSelect(true);
+    // The selected row looks the same whether the grid has the focus or not.
+    QPalette selection = dbgQuestCRate->palette();
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        selection.setColor(QPalette::Inactive, role, selection.color(QPalette::Active, role));
+    dbgQuestCRate->setPalette(selection);
     stats::fitTextColumns(dbgQuestCRate, {1, 3, 4});
     widenToTitles(dbgQuestCRate);
     dbgQuestCRate->setCellColorHook(
