@@ -34,10 +34,10 @@ void GestureChartView::setFullView(const ValueView &view)
     if (m_animation)
         m_animation->stop();
     m_full = view;
-    show(view);
+    applyView(view);
 }
 
-void GestureChartView::show(const ValueView &view)
+void GestureChartView::applyView(const ValueView &view)
 {
     m_x->setRange(view.left(), view.right());
     if (m_gestures != Gestures::ZoomBoth)
@@ -46,10 +46,10 @@ void GestureChartView::show(const ValueView &view)
         axis->setRange(view.top(), view.bottom());
 }
 
-void GestureChartView::showAnimated(const ValueView &view)
+void GestureChartView::moveTo(const ValueView &view)
 {
     if (!m_animated) {
-        show(view);
+        applyView(view);
         return;
     }
     if (!m_animation) {
@@ -57,10 +57,10 @@ void GestureChartView::showAnimated(const ValueView &view)
         m_animation->setDuration(250);
         m_animation->setEasingCurve(QEasingCurve::OutCubic);
         connect(m_animation, &QVariantAnimation::valueChanged, this,
-                [this](const QVariant &value) { show(value.toRectF()); });
+                [this](const QVariant &value) { applyView(value.toRectF()); });
         // Ends exactly on the target, whatever the steps computed on the way.
         connect(m_animation, &QVariantAnimation::finished, this,
-                [this] { show(m_animation->endValue().toRectF()); });
+                [this] { applyView(m_animation->endValue().toRectF()); });
     }
     m_animation->stop();
     m_animation->setStartValue(currentView());
@@ -73,10 +73,10 @@ void GestureChartView::zoomTo(const ValueView &view)
     ValueView target = view.normalized();
     if (m_gestures == Gestures::HorizontalOnly)
         target = ValueView(QPointF(target.left(), currentView().top()), QPointF(target.right(), currentView().bottom()));
-    showAnimated(target);
+    moveTo(target);
 }
 
-void GestureChartView::restoreFullView() { showAnimated(m_full); }
+void GestureChartView::restoreFullView() { moveTo(m_full); }
 
 void GestureChartView::slideBy(double pixels)
 {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QChartView>
-#include <QPointer>
 #include <QRectF>
 
 class QRubberBand;
@@ -51,8 +50,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void show(const ValueView &view);
-    void showAnimated(const ValueView &view);
+    void applyView(const ValueView &view);
+    void moveTo(const ValueView &view);
     QRectF plotAreaInView() const;
     QRect bandRect(const QPoint &to) const;
 

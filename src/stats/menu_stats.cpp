@@ -184,11 +184,12 @@ void TForm1::RefreshMenuStatistics()
 
     for (int row = 0; row < 24; ++row) {
         // A row without answers shows 0 and keeps the fill it had.
-        if (edtAns[row]->text() == QLatin1String("0")) {
+        const qint64 answered = edtAns[row]->text().toLongLong();
+        if (edtAns[row]->text() == QLatin1String("0") || answered <= 0) {
             edtOkRate[row]->setText(QStringLiteral("0"));
             continue;
         }
-        const qint64 rate = stats::menuRate(edtOk[row]->text().toLongLong(), edtAns[row]->text().toLongLong());
+        const qint64 rate = stats::menuRate(edtOk[row]->text().toLongLong(), answered);
         edtOkRate[row]->setText(QString::number(rate));
         stats::setFill(edtOkRate[row], stats::bandFill(edtOkRate[row]->text().toLongLong()));
     }
