@@ -222,6 +222,80 @@ private slots:
         QCOMPARE(table.field(QStringLiteral("study_sec")).toInt(), 42);
     }
 
+    void tableRowsReadInPagesMatchTheStoredRows_data()
+    {
+        QTest::addColumn<bool>("withGaps");
+        QTest::newRow("row ids without gaps") << false;
+        QTest::newRow("row ids with gaps") << true;
+    }
+
+    void tableRowsReadInPagesMatchTheStoredRows()
+    {
+        QFETCH(bool, withGaps);
+        ts::Fixture fixture({ts::question(1)});
+        fixture.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 700)"
+                                    " INSERT INTO \"qbank:gcount\" (rowid, STUDY_SEC) SELECT i * ?, i FROM n"),
+                     {withGaps ? 3 : 1});
+        Open open(fixture);
+        db::Table table(open.database, QStringLiteral("qbank:gcount"));
+        table.open();
+        QCOMPARE(table.recordCount(), 700);
+        QCOMPARE(table.currentRow(), 699);
+        for (int row : {0, 255, 256, 511, 512, 699})
+            QCOMPARE(table.value(row, QStringLiteral("study_sec")).toInt(), row + 1);
+        QCOMPARE(table.rowOfId(table.rowId(300)), 300);
+
+        table.append();
+        table.setField(QStringLiteral("STUDY_SEC"), 9999);
+        table.last();
+        QCOMPARE(table.recordCount(), 701);
+        QCOMPARE(table.field(QStringLiteral("study_sec")).toInt(), 9999);
+        QCOMPARE(table.value(698, QStringLiteral("study_sec")).toInt(), 699);
+        table.moveTo(10);
+        table.edit();
+        table.setField(QStringLiteral("STUDY_SEC"), -1);
+        table.last();
+        QCOMPARE(table.value(10, QStringLiteral("study_sec")).toInt(), -1);
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT STUDY_SEC FROM \"qbank:gcount\" WHERE rowid = ?"),
+                                {table.rowId(10)}).toInt(), -1);
+    }
+
+    void questionTextsAndFiguresAreReadWhenShown()
+    {
+        QList<ts::Question> questions;
+        for (int id = 1; id <= 150; ++id) {
+            ts::Question q = ts::question(id);
+            q.point = QStringLiteral("ポイント%1").arg(id);
+            if (id % 50 == 0)
+                q.questFig = QByteArray("figure") + QByteArray::number(id);
+            questions.append(q);
+        }
+        ts::Fixture fixture(questions);
+        Open open(fixture);
+        db::Query query(open.database);
+        query.setDeferredColumns({QStringLiteral("QBANK"), QStringLiteral("ID"),
+                                  {QStringLiteral("ID"), QStringLiteral("KEYWORD")},
+                                  {QStringLiteral("POINT"), QStringLiteral("QUEST_FIG")}});
+        query.add(QStringLiteral("SELECT *, 7 AS key FROM qbank WHERE quest_state like '%' || :text || '%' ORDER BY id DESC"));
+        query.setParam(QStringLiteral("text"), QStringLiteral("問題文1"));
+        QVERIFY(query.effectiveSql().startsWith(QStringLiteral("SELECT ID,KEYWORD, 7 AS key FROM qbank")));
+        query.open();
+        // 1, 10-19 and 100-150 contain "問題文1".
+        QCOMPARE(query.recordCount(), 62);
+        QCOMPARE(query.columns(), (QStringList{QStringLiteral("ID"), QStringLiteral("KEYWORD"), QStringLiteral("POINT"),
+                                               QStringLiteral("QUEST_FIG"), QStringLiteral("key")}));
+        for (int row = 0; row < query.recordCount(); ++row) {
+            const int id = query.value(row, QStringLiteral("id")).toInt();
+            QCOMPARE(query.value(row, QStringLiteral("point")).toString(), QStringLiteral("ポイント%1").arg(id));
+            QCOMPARE(query.value(row, QStringLiteral("quest_fig")).toByteArray(),
+                     id % 50 == 0 ? QByteArray("figure") + QByteArray::number(id) : QByteArray());
+            QCOMPARE(query.value(row, QStringLiteral("key")).toInt(), 7);
+        }
+        // Other statements run as written.
+        query.replace(QStringLiteral("SELECT count(*) AS n FROM qbank"));
+        QCOMPARE(query.field(QStringLiteral("n")).toInt(), 150);
+    }
+
     void missingDatabaseIsNeverCreated()
     {
         QTemporaryDir empty;

@@ -1,6 +1,7 @@
 #include "app/dbcontrols.h"
 
 #include "db/encoding.h"
+#include "db/error.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -10,12 +11,23 @@
 
 namespace {
 
+// A value to show; a row that cannot be read shows as empty, since painting
+// and row changes have no handler that could report it.
+QVariant shownValue(const db::DataSet *set, int row, const QString &field)
+{
+    if (row < 0 || set->columnIndex(field) < 0)
+        return QVariant();
+    try {
+        return set->value(row, field);
+    } catch (const AppError &) {
+        return QVariant();
+    }
+}
+
 QString currentText(db::DataSource *source, const QString &field)
 {
     db::DataSet *set = source->dataSet();
-    if (set->currentRow() < 0 || set->columnIndex(field) < 0)
-        return QString();
-    return db::displayText(field, set->value(set->currentRow(), field));
+    return db::displayText(field, shownValue(set, set->currentRow(), field));
 }
 
 } // namespace
@@ -58,11 +70,9 @@ void DBImage::refresh()
 {
     db::DataSet *set = m_source->dataSet();
     m_picture = QPixmap();
-    if (set->currentRow() >= 0 && set->columnIndex(m_field) >= 0) {
-        const QByteArray bytes = set->value(set->currentRow(), m_field).toByteArray();
-        if (!bytes.isEmpty())
-            m_picture.loadFromData(bytes);
-    }
+    const QByteArray bytes = shownValue(set, set->currentRow(), m_field).toByteArray();
+    if (!bytes.isEmpty())
+        m_picture.loadFromData(bytes);
     showScaled();
 }
 
@@ -105,9 +115,7 @@ public:
     QString text(int row, int column) const
     {
         const GridColumn &spec = m_columns.at(column);
-        if (m_set->columnIndex(spec.field) < 0)
-            return QString();
-        return db::displayText(spec.field, m_set->value(row, spec.field));
+        return db::displayText(spec.field, shownValue(m_set, row, spec.field));
     }
 
     QVariant data(const QModelIndex &index, int role) const override
@@ -210,6 +218,8 @@ DBGrid::DBGrid(db::DataSource *source, QList<GridColumn> columns, QWidget *paren
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
+    // The header's own minimum would widen the narrow columns of the pages.
+    horizontalHeader()->setMinimumSectionSize(20);
     for (int i = 0; i < widths.size(); ++i) {
         if (widths.at(i) > 0)
             setColumnWidth(i, widths.at(i));

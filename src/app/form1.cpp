@@ -114,6 +114,18 @@ void TForm1::createDatabaseObjects()
     qryExamCRate = query("qryExamCRate");
     qryAnsDateCRate = query("qryAnsDateCRate");
     qryDateStudyTime = query("qryDateStudyTime");
+    // The question lists read the long texts and figures only for the rows shown.
+    const db::DeferredColumns content{
+        QStringLiteral("QBANK"),
+        QStringLiteral("ID"),
+        {QStringLiteral("ID"), QStringLiteral("EXAM_NAME"), QStringLiteral("NUMBER"), QStringLiteral("CATEGORY"),
+         QStringLiteral("category_number"), QStringLiteral("category_main"), QStringLiteral("KEYWORD"),
+         QStringLiteral("CORRECT"), QStringLiteral("HANTEI"), QStringLiteral("CKMARK"), QStringLiteral("study_date")},
+        {QStringLiteral("QUEST_STATE"), QStringLiteral("QUEST_FIG"), QStringLiteral("ANSWER"),
+         QStringLiteral("EXPLAIN_STATE"), QStringLiteral("EXPLAIN_FIG"), QStringLiteral("POINT")},
+    };
+    qryQuestSelect->setDeferredColumns(content);
+    qryPointSelect->setDeferredColumns(content);
     tblAnsRecord = new db::Table(database, QString::fromLatin1(db::kHistoryTable), this);
     tblAnsRecord->setObjectName(QStringLiteral("tblAnsRecord"));
     tblProgSCount = new db::Table(database, QString::fromLatin1(db::kUsageTable), this);

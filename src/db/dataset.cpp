@@ -4,7 +4,7 @@
 
 namespace db {
 
-void DataSet::first() { setCurrent(m_rows.isEmpty() ? -1 : 0); }
+void DataSet::first() { setCurrent(isEmpty() ? -1 : 0); }
 
 void DataSet::prior()
 {
@@ -14,15 +14,15 @@ void DataSet::prior()
 
 void DataSet::next()
 {
-    if (m_current >= 0 && m_current + 1 < m_rows.size())
+    if (m_current >= 0 && m_current + 1 < recordCount())
         setCurrent(m_current + 1);
 }
 
-void DataSet::last() { setCurrent(m_rows.size() - 1); }
+void DataSet::last() { setCurrent(recordCount() - 1); }
 
 void DataSet::moveTo(int row)
 {
-    if (row >= 0 && row < m_rows.size())
+    if (row >= 0 && row < recordCount())
         setCurrent(row);
 }
 
@@ -44,14 +44,14 @@ QVariant DataSet::field(const QString &name) const
     const int index = requireColumn(name);
     if (m_current < 0)
         return QVariant();
-    return m_rows.at(m_current).at(index);
+    return cell(m_current, index);
 }
 
 QVariant DataSet::value(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
+    if (row < 0 || row >= recordCount() || column < 0 || column >= m_columns.size())
         return QVariant();
-    return m_rows.at(row).at(column);
+    return cell(row, column);
 }
 
 QVariant DataSet::value(int row, const QString &name) const
@@ -59,7 +59,7 @@ QVariant DataSet::value(int row, const QString &name) const
     return value(row, requireColumn(name));
 }
 
-void DataSet::setResult(QStringList columns, QVector<QVector<QVariant>> rows)
+void DataSet::opened(QStringList columns)
 {
     m_columns = std::move(columns);
     m_columnIndex.clear();
@@ -69,20 +69,18 @@ void DataSet::setResult(QStringList columns, QVector<QVector<QVariant>> rows)
         if (!m_columnIndex.contains(key))
             m_columnIndex.insert(key, i);
     }
-    m_rows = std::move(rows);
     m_active = true;
-    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_current = isEmpty() ? -1 : 0;
     emit rowsChanged();
     emit currentChanged();
 }
 
-void DataSet::clearResult()
+void DataSet::closed()
 {
-    const bool hadRows = m_active;
-    m_rows.clear();
+    const bool wasOpen = m_active;
     m_current = -1;
     m_active = false;
-    if (hadRows) {
+    if (wasOpen) {
         emit rowsChanged();
         emit currentChanged();
     }

@@ -1,8 +1,9 @@
-// Result snapshots that the windows' data-bound controls show.
+// Results that the windows' data-bound controls show.
 //
-// A data set holds every row of its result, read when it was opened; it is
-// never re-read behind the user's back. One row is current; moving past either
-// end leaves it where it is. Columns are found by name, ignoring case.
+// A data set is a snapshot of its result, taken when it was opened and never
+// re-read behind the user's back (a subclass may read rows that cannot change
+// only when they are first shown). One row is current; moving past either end
+// leaves it where it is. Columns are found by name, ignoring case.
 #pragma once
 
 #include <QHash>
@@ -20,8 +21,8 @@ public:
     explicit DataSet(QObject *parent = nullptr) : QObject(parent) {}
 
     bool isActive() const { return m_active; }
-    int recordCount() const { return m_rows.size(); }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    virtual int recordCount() const = 0;
+    bool isEmpty() const { return recordCount() == 0; }
     // 0-based index of the current row, -1 when the result has no rows.
     int currentRow() const { return m_current; }
 
@@ -36,8 +37,10 @@ public:
     // -1 for a name the result does not have.
     int columnIndex(const QString &name) const;
     // Value of a column of the current row; null when there is no current row.
-    // Throws AppError for a column the result does not have.
+    // Throws AppError for a column the result does not have, or when a row
+    // read on demand cannot be read.
     QVariant field(const QString &name) const;
+    // Null outside the rows and columns of the result.
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString &name) const;
 
@@ -48,14 +51,17 @@ signals:
     void currentChanged();
 
 protected:
-    void setResult(QStringList columns, QVector<QVector<QVariant>> rows);
-    void clearResult();
+    // A value of a row and column within the result.
+    virtual QVariant cell(int row, int column) const = 0;
+    // Marks the result open with these columns, the first row current.
+    void opened(QStringList columns);
+    // Marks the result closed and empty.
+    void closed();
     void setCurrent(int row);
     int requireColumn(const QString &name) const;
 
     QStringList m_columns;
     QHash<QString, int> m_columnIndex;
-    QVector<QVector<QVariant>> m_rows;
     int m_current = -1;
     bool m_active = false;
 };

@@ -3,15 +3,27 @@
 #include "db/database.h"
 #include "db/error.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace db {
 
+namespace {
+// Rows whose deferred columns are read together, and the most kept at once.
+constexpr int kDeferredBatch = 64;
+constexpr int kDeferredCacheLimit = 4096;
+} // namespace
+
 Query::Query(Database &database, QObject *parent) : DataSet(parent), m_database(database) {}
 
-void Query::close() { clearResult(); }
+void Query::close()
+{
+    m_rows.clear();
+    m_deferredCache.clear();
+    closed();
+}
 
 void Query::clear()
 {
@@ -23,10 +35,28 @@ void Query::add(const QString &line) { m_lines.append(line); }
 
 void Query::setParam(const QString &name, const QVariant &value) { m_params.insert(name, value); }
 
-void Query::prepareAndRun(QSqlQuery &query) const
+void Query::setDeferredColumns(DeferredColumns columns) { m_deferred = std::move(columns); }
+
+QString Query::effectiveSql() const
+{
+    const QString text = sqlText();
+    if (m_deferred.table.isEmpty())
+        return text;
+    // "SELECT *" (optionally followed by computed columns) from the table.
+    const QRegularExpression wholeRows(
+        QStringLiteral("^(\\s*select\\s+)\\*(\\s*(?:,[^;]*?)?\\s+from\\s+%1\\b)")
+            .arg(QRegularExpression::escape(m_deferred.table)),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = wholeRows.match(text);
+    if (!match.hasMatch())
+        return text;
+    return match.captured(1) + m_deferred.eager.join(QLatin1Char(',')) + text.mid(match.capturedStart(2));
+}
+
+void Query::prepareAndRun(QSqlQuery &query, const QString &statement) const
 {
     query.setForwardOnly(true);
-    if (!query.prepare(sqlText()))
+    if (!query.prepare(statement))
         throw AppError(engineMessage(query.lastError()));
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
         query.bindValue(QLatin1Char(':') + it.key(), it.value());
@@ -36,30 +66,97 @@ void Query::prepareAndRun(QSqlQuery &query) const
 
 void Query::open()
 {
-    clearResult();
+    close();
+    const QString statement = effectiveSql();
+    const bool deferring = statement != sqlText();
     QSqlQuery query(m_database.handle());
-    prepareAndRun(query);
+    prepareAndRun(query, statement);
     const QSqlRecord record = query.record();
+    const int width = record.count();
     QStringList columns;
-    columns.reserve(record.count());
-    for (int i = 0; i < record.count(); ++i)
+    for (int i = 0; i < width; ++i)
         columns.append(record.fieldName(i));
     QVector<QVector<QVariant>> rows;
     while (query.next()) {
-        QVector<QVariant> row(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
+        QVector<QVariant> row(width);
+        for (int i = 0; i < width; ++i)
             row[i] = query.value(i);
         rows.append(std::move(row));
     }
     if (query.lastError().isValid())
         throw AppError(engineMessage(query.lastError()));
-    setResult(std::move(columns), std::move(rows));
+    m_firstDeferred = -1;
+    m_keyColumn = -1;
+    if (deferring) {
+        // The deferred columns stand with the table's own, before any
+        // computed column of the statement.
+        m_keyColumn = columns.indexOf(m_deferred.key);
+        m_firstDeferred = m_deferred.eager.size();
+        for (int i = 0; i < m_deferred.deferred.size(); ++i)
+            columns.insert(m_firstDeferred + i, m_deferred.deferred.at(i));
+    }
+    m_rows = std::move(rows);
+    opened(std::move(columns));
+}
+
+QVariant Query::cell(int row, int column) const
+{
+    if (m_firstDeferred < 0 || column < m_firstDeferred)
+        return m_rows.at(row).at(column);
+    if (column >= m_firstDeferred + m_deferred.deferred.size())
+        return m_rows.at(row).at(column - m_deferred.deferred.size());
+    const qint64 key = m_rows.at(row).at(m_keyColumn).toLongLong();
+    auto found = m_deferredCache.constFind(key);
+    if (found == m_deferredCache.cend()) {
+        fetchDeferred(row);
+        found = m_deferredCache.constFind(key);
+        if (found == m_deferredCache.cend())
+            return QVariant();
+    }
+    return found->at(column - m_firstDeferred);
+}
+
+void Query::fetchDeferred(int row) const
+{
+    if (m_deferredCache.size() > kDeferredCacheLimit)
+        m_deferredCache.clear();
+    // The rows around the one asked for, as a grid or an export moves on.
+    const int first = qMax(0, row - kDeferredBatch / 4);
+    const int last = qMin(m_rows.size(), first + kDeferredBatch);
+    QStringList marks;
+    QVariantList keys;
+    for (int i = first; i < last; ++i) {
+        const QVariant key = m_rows.at(i).at(m_keyColumn);
+        if (!m_deferredCache.contains(key.toLongLong())) {
+            keys.append(key);
+            marks.append(QStringLiteral("?"));
+        }
+    }
+    QSqlQuery query(m_database.handle());
+    query.setForwardOnly(true);
+    const QString statement = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+                                  .arg(m_deferred.key, m_deferred.deferred.join(QLatin1Char(',')),
+                                       m_deferred.table, marks.join(QLatin1Char(',')));
+    if (!query.prepare(statement))
+        throw AppError(engineMessage(query.lastError()));
+    for (const QVariant &key : std::as_const(keys))
+        query.addBindValue(key);
+    if (!query.exec())
+        throw AppError(engineMessage(query.lastError()));
+    while (query.next()) {
+        QVector<QVariant> values(m_deferred.deferred.size());
+        for (int i = 0; i < values.size(); ++i)
+            values[i] = query.value(i + 1);
+        m_deferredCache.insert(query.value(0).toLongLong(), std::move(values));
+    }
+    if (query.lastError().isValid())
+        throw AppError(engineMessage(query.lastError()));
 }
 
 void Query::execute()
 {
     QSqlQuery query(m_database.handle());
-    prepareAndRun(query);
+    prepareAndRun(query, sqlText());
 }
 
 void Query::replace(const QString &statement, const QMap<QString, QVariant> &params)

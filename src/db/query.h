@@ -12,6 +12,17 @@ namespace db {
 
 class Database;
 
+// Columns of whole question rows that a query reads only when they are shown:
+// the long texts and the figures never change, so reading them later by the
+// question's ID gives the values they had when the result was opened.
+struct DeferredColumns
+{
+    QString table;       // the questions table
+    QString key;         // its key column
+    QStringList eager;   // columns read with every row
+    QStringList deferred; // columns read on demand
+};
+
 class Query : public DataSet
 {
     Q_OBJECT
@@ -36,12 +47,30 @@ public:
     // close(), clear(), add(statement), bind params, open() in one call.
     void replace(const QString &statement, const QMap<QString, QVariant> &params = {});
 
+    // Statements of the form "SELECT * … FROM <table> …" then read the
+    // deferred columns only when a row's value is asked for.
+    void setDeferredColumns(DeferredColumns columns);
+    // The statement open() runs for the current text.
+    QString effectiveSql() const;
+
+    int recordCount() const override { return m_rows.size(); }
+
+protected:
+    QVariant cell(int row, int column) const override;
+
 private:
-    void prepareAndRun(QSqlQuery &query) const;
+    void prepareAndRun(QSqlQuery &query, const QString &statement) const;
+    void fetchDeferred(int row) const;
 
     Database &m_database;
     QStringList m_lines;
     QMap<QString, QVariant> m_params;
+    QVector<QVector<QVariant>> m_rows;
+
+    DeferredColumns m_deferred;
+    int m_firstDeferred = -1; // column index of the first deferred column
+    int m_keyColumn = -1;
+    mutable QHash<qint64, QVector<QVariant>> m_deferredCache;
 };
 
 } // namespace db

@@ -24,30 +24,40 @@ QString Table::quotedName() const
     return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
+namespace {
+// Rows read at once, and the most pages kept.
+constexpr int kPageRows = 256;
+constexpr int kPageLimit = 64;
+} // namespace
+
 void Table::open()
 {
     cancel();
+    m_pages.clear();
     QSqlQuery query(m_database.handle());
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(quotedName())))
+    if (!query.exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quotedName())))
         throw AppError(engineMessage(query.lastError()));
     const QSqlRecord record = query.record();
     QStringList columns;
-    for (int i = 1; i < record.count(); ++i)
+    for (int i = 0; i < record.count(); ++i)
         columns.append(record.fieldName(i));
-    QVector<QVector<QVariant>> rows;
-    QVector<qint64> ids;
-    while (query.next()) {
-        ids.append(query.value(0).toLongLong());
-        QVector<QVariant> row(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            row[i] = query.value(i + 1);
-        rows.append(std::move(row));
-    }
-    if (query.lastError().isValid())
+    if (!query.exec(QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM %1").arg(quotedName())) ||
+        !query.next())
         throw AppError(engineMessage(query.lastError()));
-    m_rowIds = std::move(ids);
-    setResult(std::move(columns), std::move(rows));
+    m_count = query.value(0).toInt();
+    m_firstRowId = m_count > 0 ? query.value(1).toLongLong() : 1;
+    m_dense = m_count == 0 || query.value(2).toLongLong() - m_firstRowId + 1 == m_count;
+    m_rowIds.clear();
+    if (!m_dense) {
+        if (!query.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quotedName())))
+            throw AppError(engineMessage(query.lastError()));
+        m_rowIds.reserve(m_count);
+        while (query.next())
+            m_rowIds.append(query.value(0).toLongLong());
+        m_count = m_rowIds.size();
+    }
+    opened(std::move(columns));
     DataSet::last();
 }
 
@@ -55,8 +65,47 @@ void Table::close()
 {
     cancel();
     m_rowIds.clear();
-    clearResult();
+    m_pages.clear();
+    m_count = 0;
+    closed();
 }
+
+const QVector<QVector<QVariant>> &Table::page(int index) const
+{
+    auto found = m_pages.constFind(index);
+    if (found != m_pages.cend())
+        return *found;
+    if (m_pages.size() >= kPageLimit)
+        m_pages.clear();
+    const int firstRow = index * kPageRows;
+    const int lastRow = qMin(m_count, firstRow + kPageRows) - 1;
+    QSqlQuery query(m_database.handle());
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid BETWEEN ? AND ? ORDER BY rowid").arg(quotedName())))
+        throw AppError(engineMessage(query.lastError()));
+    query.addBindValue(rowId(firstRow));
+    query.addBindValue(rowId(lastRow));
+    if (!query.exec())
+        throw AppError(engineMessage(query.lastError()));
+    QVector<QVector<QVariant>> rows;
+    rows.reserve(lastRow - firstRow + 1);
+    const int width = m_columns.size();
+    while (query.next()) {
+        QVector<QVariant> row(width);
+        for (int i = 0; i < width; ++i)
+            row[i] = query.value(i);
+        rows.append(std::move(row));
+    }
+    if (query.lastError().isValid())
+        throw AppError(engineMessage(query.lastError()));
+    if (rows.size() != lastRow - firstRow + 1)
+        throw AppError(QStringLiteral("表 %1 の行が読めません").arg(m_tableName));
+    return *m_pages.insert(index, std::move(rows));
+}
+
+void Table::forgetPageOf(int row) { m_pages.remove(row / kPageRows); }
+
+QVariant Table::cell(int row, int column) const { return page(row / kPageRows).at(row % kPageRows).at(column); }
 
 void Table::append()
 {
@@ -130,23 +179,29 @@ void Table::post()
     for (const QVariant &value : std::as_const(m_pending))
         query.addBindValue(value);
     if (m_state == State::Edit)
-        query.addBindValue(m_rowIds.at(m_current));
+        query.addBindValue(rowId(m_current));
     if (!query.exec())
         throw AppError(engineMessage(query.lastError()));
 
-    // The commit succeeded: bring the snapshot in line without re-reading.
+    // The commit succeeded: bring the snapshot in line without re-reading it.
     if (m_state == State::Insert) {
-        QVector<QVariant> row(m_columns.size());
-        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-            row[it.key()] = it.value();
-        m_rows.append(std::move(row));
-        m_rowIds.append(query.lastInsertId().toLongLong());
+        const qint64 id = query.lastInsertId().toLongLong();
+        if (m_dense && m_count > 0 && id != m_firstRowId + m_count) {
+            for (qint64 row = 0; row < m_count; ++row)
+                m_rowIds.append(m_firstRowId + row);
+            m_dense = false;
+        }
+        if (m_count == 0)
+            m_firstRowId = id;
+        if (!m_dense)
+            m_rowIds.append(id);
+        ++m_count;
+        forgetPageOf(m_count - 1);
         cancel();
         emit rowsChanged();
-        setCurrent(m_rows.size() - 1);
+        setCurrent(m_count - 1);
     } else {
-        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-            m_rows[m_current][it.key()] = it.value();
+        forgetPageOf(m_current);
         cancel();
         emit currentChanged();
     }
@@ -155,10 +210,18 @@ void Table::post()
 qint64 Table::rowId(int row) const
 {
     const int index = row < 0 ? m_current : row;
-    return index >= 0 && index < m_rowIds.size() ? m_rowIds.at(index) : -1;
+    if (index < 0 || index >= m_count)
+        return -1;
+    return m_dense ? m_firstRowId + index : m_rowIds.at(index);
 }
 
-int Table::rowOfId(qint64 id) const { return m_rowIds.indexOf(id); }
+int Table::rowOfId(qint64 id) const
+{
+    if (!m_dense)
+        return m_rowIds.indexOf(id);
+    const qint64 row = id - m_firstRowId;
+    return row >= 0 && row < m_count ? static_cast<int>(row) : -1;
+}
 
 void Table::first()
 {

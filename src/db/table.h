@@ -1,6 +1,9 @@
 // A table opened by name, in stored order, with one pending row to append or
 // edit. The pending row is committed when the table moves to another row,
 // most often to its last row, and only when a column was set.
+//
+// Rows are read in pages when they are first shown, so a history of many
+// thousand answers opens at once; a page once read is kept as it was read.
 #pragma once
 
 #include "db/dataset.h"
@@ -40,18 +43,30 @@ public:
     // 0-based position of the row with this stored id, -1 if it is not there.
     int rowOfId(qint64 rowId) const;
 
+    int recordCount() const override { return m_count; }
+
     void first() override;
     void prior() override;
     void next() override;
     void last() override;
     void moveTo(int row) override;
 
+protected:
+    QVariant cell(int row, int column) const override;
+
 private:
     QString quotedName() const;
+    const QVector<QVector<QVariant>> &page(int index) const;
+    void forgetPageOf(int row);
 
     Database &m_database;
     QString m_tableName;
+    int m_count = 0;
+    // Row ids: firstRowId + row while they run without gaps, else the list.
+    qint64 m_firstRowId = 1;
+    bool m_dense = true;
     QVector<qint64> m_rowIds;
+    mutable QHash<int, QVector<QVector<QVariant>>> m_pages;
     State m_state = State::Browse;
     QMap<int, QVariant> m_pending; // column index -> value
 };

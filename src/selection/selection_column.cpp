@@ -1,13 +1,215 @@
-// Selection column of the menu page (being built).
+// The menu page's selection column: nine panels down the left part of the
+// page, each with a bold caption, its choices and a "選択実行" button.
 #include "app/form1.h"
 
-void TForm1::buildSelectionColumn() {}
-void TForm1::Button8Click() {}
-void TForm1::Button6Click() {}
-void TForm1::Button10Click() {}
-void TForm1::Button9Click() {}
-void TForm1::Button19Click() {}
-void TForm1::Button7Click() {}
-void TForm1::Button18Click() {}
-void TForm1::Button28Click() {}
-void TForm1::Button32Click() {}
+#include "db/schema.h"
+#include "selection/column_widgets.h"
+
+#include <QAbstractItemView>
+#include <QFrame>
+#include <QLayout>
+#include <QRadioButton>
+
+namespace {
+
+const int kStatusGroupLeft = 295;
+const QString kWrongNote = QStringLiteral("※最後の解答で間違えている問題");
+const QStringList kStatusItems = {QStringLiteral("未解答の問題"), QStringLiteral("間違えている問題※"),
+                                  QStringLiteral("チェックした問題"), QStringLiteral("全ての問題")};
+
+QFrame *makePanel(QWidget *page, const char *name, int x, int y, int width, int height)
+{
+    auto *panel = new QFrame(page);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setGeometry(x, y, width, height);
+    return panel;
+}
+
+QLabel *makeCaption(QFrame *panel, const char *name, const QString &text, int x, int y)
+{
+    QLabel *label = makeLabel(panel, text, x, y, name);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->adjustSize();
+    return label;
+}
+
+// A caption of fixed size whose text wraps over several lines.
+QLabel *makeWrappedCaption(QFrame *panel, const char *name, const QString &text, int x, int y, int width, int height)
+{
+    auto *label = new selection::WrappedCaption(text, panel);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setGeometry(x, y, width, height);
+    return label;
+}
+
+// The blue note under a filter panel's caption; it ends before the status
+// group's frame, which stands at kStatusGroupLeft.
+QLabel *makeWrongNote(QFrame *panel, const char *name, int x, int y)
+{
+    QLabel *label = makeLabel(panel, kWrongNote, x, y, name);
+    QPalette blue = label->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    label->setPalette(blue);
+    selection::fitLabel(label, kStatusGroupLeft - x - 2);
+    return label;
+}
+
+// A radio group without caption whose frame reaches above (and below) the
+// panel; its items share the part of the panel's height that can be seen.
+RadioGroup *makeRadioGroup(QFrame *panel, const char *name, const QStringList &items, int columns, int x, int y,
+                           int width, int height)
+{
+    auto *group = new RadioGroup(items, columns, panel);
+    group->setObjectName(QString::fromLatin1(name));
+    group->setGeometry(x, y, width, height);
+    const int hiddenAbove = qMax(0, -y);
+    const int hiddenBelow = qMax(0, y + height - panel->height());
+    group->layout()->setContentsMargins(4, hiddenAbove + 1, 2, hiddenBelow + panel->frameWidth());
+    for (QRadioButton *button : group->findChildren<QRadioButton *>())
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    selection::fitRadioGroup(group);
+    return group;
+}
+
+// A drop-down list of fixed items with nothing picked at start.
+QComboBox *makeList(QFrame *panel, const char *name, const QStringList &items, int visibleItems,
+                    const QString &hint, int x, int y)
+{
+    auto *box = new QComboBox(panel);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(false);
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    // A list popup (not a menu placed over the box), so the number of visible
+    // items holds in every style.
+    box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    box->setMaxVisibleItems(visibleItems);
+    box->setToolTip(hint);
+    box->setGeometry(x, y, 273, 32);
+    selection::keepChosenItemWhole(box);
+    return box;
+}
+
+QPushButton *makeRunButton(QFrame *panel, const char *name, int x, int y, TForm1 *form, void (TForm1::*handler)())
+{
+    auto *button = new QPushButton(QStringLiteral("選択実行"), panel);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(x, y, 98, 60);
+    QObject::connect(button, &QPushButton::clicked, form, handler);
+    return button;
+}
+
+// Chains the keyboard order through widgets and the items of radio groups.
+void chainTabOrder(const QList<QWidget *> &widgets)
+{
+    QList<QWidget *> stops;
+    for (QWidget *widget : widgets) {
+        if (auto *group = qobject_cast<RadioGroup *>(widget)) {
+            for (QRadioButton *button : group->findChildren<QRadioButton *>())
+                stops.append(button);
+        } else {
+            stops.append(widget);
+        }
+    }
+    for (int i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
+}
+
+} // namespace
+
+void TForm1::buildSelectionColumn()
+{
+    QWidget *page = TabSheet1;
+
+    QFrame *panel2 = makePanel(page, "Panel2", 0, 37, 618, 100);
+    makeCaption(panel2, "Label13", QStringLiteral("全てから問題選択"), 13, 8);
+    makeWrongNote(panel2, "Label6", 7, 68);
+    rgpAll = makeRadioGroup(panel2, "rgpAll", kStatusItems, 1, kStatusGroupLeft, -18, 202, 120);
+    Button8 = makeRunButton(panel2, "Button8", 506, 22, this, &TForm1::Button8Click);
+
+    QFrame *panel5 = makePanel(page, "Panel5", 0, 137, 618, 100);
+    makeCaption(panel5, "Label16", QStringLiteral("大分類から問題選択"), 13, 3);
+    cbxCategorySelect = makeList(panel5, "cbxCategorySelect", db::majorCategories(), 9,
+                                 QStringLiteral("プルダウンで大分類を選択してください"), 16, 30);
+    makeWrongNote(panel5, "Label18", 7, 67);
+    rgpExamCate = makeRadioGroup(panel5, "rgpExamCate", kStatusItems, 1, kStatusGroupLeft, -19, 202, 120);
+    Button6 = makeRunButton(panel5, "Button6", 506, 20, this, &TForm1::Button6Click);
+
+    QFrame *panel4 = makePanel(page, "Panel4", 0, 237, 618, 100);
+    makeCaption(panel4, "Label15", QStringLiteral("中分類から問題選択"), 13, 4);
+    cbxCategorySelect2 = makeList(panel4, "cbxCategorySelect2", db::middleCategories(), 23,
+                                  QStringLiteral("プルダウンで中分類を選択してください"), 16, 33);
+    makeWrongNote(panel4, "Label20", 7, 69);
+    rgpCategory = makeRadioGroup(panel4, "rgpCategory", kStatusItems, 1, kStatusGroupLeft, -19, 202, 120);
+    Button10 = makeRunButton(panel4, "Button10", 506, 21, this, &TForm1::Button10Click);
+
+    QFrame *panel3 = makePanel(page, "Panel3", 0, 337, 618, 100);
+    makeCaption(panel3, "Label14", QStringLiteral("試験から問題選択"), 13, 3);
+    cbxExamSelect2 = makeList(panel3, "cbxExamSelect2", db::examNames(), 8,
+                              QStringLiteral("プルダウンで試験を選択してください"), 16, 33);
+    makeWrongNote(panel3, "Label21", 7, 68);
+    rgpExam = makeRadioGroup(panel3, "rgpExam", kStatusItems, 1, kStatusGroupLeft, -19, 202, 120);
+    Button9 = makeRunButton(panel3, "Button9", 506, 20, this, &TForm1::Button9Click);
+
+    QFrame *panel6 = makePanel(page, "Panel6", 0, 437, 618, 100);
+    makeCaption(panel6, "Label105", QStringLiteral("問題文の文字列から選択"), 13, 4);
+    edtQuestChar = new QLineEdit(panel6);
+    edtQuestChar->setObjectName(QStringLiteral("edtQuestChar"));
+    edtQuestChar->setToolTip(QStringLiteral("検索する文字列を入力してください"));
+    edtQuestChar->setGeometry(16, 32, 273, 32);
+    makeWrongNote(panel6, "Label106", 7, 68);
+    rgpQuestChar = makeRadioGroup(panel6, "rgpQuestChar", kStatusItems, 1, kStatusGroupLeft, -18, 202, 120);
+    Button19 = makeRunButton(panel6, "Button19", 506, 19, this, &TForm1::Button19Click);
+
+    QFrame *panel12 = makePanel(page, "Panel12", 0, 537, 618, 80);
+    // Five characters a line, so that the caption takes two lines.
+    makeWrappedCaption(panel12, "Label152", QStringLiteral("ランダムに問題選択"), 16, 18, 100, 48);
+    // Its frame ends where rgpRand's begins.
+    rgpAllM1 = makeRadioGroup(panel12, "rgpAllM1",
+                              {QStringLiteral("全て"), QStringLiteral("間違い1回以上"), QStringLiteral("未解答")}, 1,
+                              129, -13, 166, 89);
+    rgpRand = makeRadioGroup(panel12, "rgpRand",
+                             {QStringLiteral("25問"), QStringLiteral("50問"), QStringLiteral("75問"),
+                              QStringLiteral("100問")},
+                             2, 295, -12, 202, 88);
+    Button32 = makeRunButton(panel12, "Button32", 506, 11, this, &TForm1::Button32Click);
+
+    QFrame *panel9 = makePanel(page, "Panel9", 1, 619, 617, 82);
+    makeWrappedCaption(panel9, "Label74", QStringLiteral("最後の解答で間違えている日から問題選択"), 12, 4, 156, 77);
+    rgpMistake = makeRadioGroup(panel9, "rgpMistake",
+                                {QStringLiteral("  0日前（今日）"), QStringLiteral("  1日前（昨日）"),
+                                 QStringLiteral("  2日前（おととい）"), QStringLiteral("  7日前～3日前"),
+                                 QStringLiteral("14日前～8日前"), QStringLiteral("15日以上前")},
+                                2, 159, -17, 338, 94);
+    Button7 = makeRunButton(panel9, "Button7", 505, 11, this, &TForm1::Button7Click);
+
+    QFrame *panel10 = makePanel(page, "Panel10", 0, 702, 618, 85);
+    makeWrappedCaption(panel10, "Label85", QStringLiteral("全解答履歴の問題別正解率から選択"), 13, 5, 156, 73);
+    rgpCRate = makeRadioGroup(panel10, "rgpCRate",
+                              {QStringLiteral("   0%"), QStringLiteral("   1%～19%"), QStringLiteral(" 20%～39%"),
+                               QStringLiteral(" 40%～59%"), QStringLiteral(" 60%～79%"), QStringLiteral(" 80%～100%")},
+                              2, 160, -18, 338, 98);
+    Button18 = makeRunButton(panel10, "Button18", 506, 13, this, &TForm1::Button18Click);
+
+    QFrame *panel11 = makePanel(page, "Panel11", 0, 788, 618, 99);
+    makeWrappedCaption(panel11, "Label73", QStringLiteral("全解答履歴の間違い、正解の回数から選択"), 11, 10, 142, 84);
+    // Its frame ends where rgpCount's begins.
+    rgpCorM = makeRadioGroup(panel11, "rgpCorM", {QStringLiteral("間違い"), QStringLiteral("正解")}, 1, 160, -16, 125,
+                             110);
+    rgpCount = makeRadioGroup(panel11, "rgpCount",
+                              {QStringLiteral("1回"), QStringLiteral("2回"), QStringLiteral("3回"), QStringLiteral("4回"),
+                               QStringLiteral("5回"), QStringLiteral("6回"), QStringLiteral("7回"),
+                               QStringLiteral("8回以上")},
+                              2, 285, -18, 212, 112);
+    Button28 = makeRunButton(panel11, "Button28", 506, 20, this, &TForm1::Button28Click);
+
+    chainTabOrder({rgpAll, Button8, cbxCategorySelect, rgpExamCate, Button6, cbxCategorySelect2, rgpCategory, Button10,
+                   cbxExamSelect2, rgpExam, Button9, edtQuestChar, rgpQuestChar, Button19, rgpAllM1, rgpRand,
+                   Button32, rgpMistake, Button7, rgpCRate, Button18, rgpCorM, rgpCount, Button28});
+}

@@ -1,0 +1,201 @@
+// The menu page's category table: for each middle category and in total, the
+// number of questions, answered questions, correctly answered questions and
+// the correct rate, all from each question's latest judgement.
+#include "app/form1.h"
+
+#include "db/schema.h"
+#include "stats/bands.h"
+#include "stats/fitlabel.h"
+#include "stats/statements.h"
+
+#include <QFrame>
+
+namespace {
+
+// Row captions, at the left of rows 1 to 23 (the hyphens lead to the counts).
+const char *const kRowCaptions[23] = {
+    " 1.基礎理論-------------------",    " 2.アルゴリズムとプログラミング-",
+    " 3.コンピュータ構成要素------",     " 4.システム構成要素----------",
+    " 5.ソフトウェア------------------", " 6.ハードウェア------------------",
+    " 7.ヒューマンインタフェース------", " 8.マルチメディア----------------",
+    " 9.データベース-----------------",  "10.ネットワーク-----------------",
+    "11.セキュリティ------------------", "12.システム開発技術---------",
+    "13.ソフトウェア開発管理技術",       "14.プロジェクトマネジメント----",
+    "15.サービスマネジメント--------",   "16.システム監査---------------",
+    "17.システム戦略---------------",    "18.システム企画---------------",
+    "19.経営戦略マネジメント-----",      "20.技術戦略マネジメント-----",
+    "21.ビジネスインダストリ---------",  "22.企業活動------------------",
+    "23.法務------------------------",
+};
+
+// Tops of the fields of rows 1 to 24 (24 is the total row).
+const int kRowTop[24] = {36,  71,  106, 141, 177, 212, 247, 283, 318, 353, 389, 424,
+                         459, 494, 530, 565, 600, 636, 671, 706, 742, 777, 812, 848};
+// Left edges of the questions, answered, correct and rate columns.
+const int kColumnLeft[4] = {356, 423, 490, 558};
+
+struct MajorGroup
+{
+    const char *label; // "\n" where the label goes onto a second line
+    int top;
+    int height;
+    int fontPixels;
+};
+
+const MajorGroup kGroups[] = {
+    {"基礎理論", 37, 66, 21},
+    {"コンピュータ\nシステム", 109, 135, 21},
+    {"技術要素", 250, 171, 21},
+    {"開発技術", 427, 64, 21},
+    {"プロジェクト\nマネジメント", 497, 40, 16},
+    {"サービス\nマネジメント", 541, 56, 21},
+    {"システム\n戦略", 603, 65, 21},
+    {"経営戦略", 674, 96, 21},
+    {"企業と法務", 776, 67, 21},
+};
+
+constexpr int kGroupLeft = 4;
+constexpr int kGroupWidth = 113;
+constexpr int kGroupLabelLeft = 12;
+constexpr int kCaptionLeft = 123;
+
+// A disabled panel only keeps its children from taking input: its texts and
+// fields look as they would in an enabled one.
+void keepEnabledLook(QWidget *panel)
+{
+    QPalette palette = panel->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto colorRole = static_cast<QPalette::ColorRole>(role);
+        palette.setBrush(QPalette::Disabled, colorRole, palette.brush(QPalette::Active, colorRole));
+    }
+    panel->setPalette(palette);
+}
+
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+QLineEdit *makeField(QWidget *parent, const QString &name, int column, int row)
+{
+    const QByteArray latin = name.toLatin1();
+    return makeCounter(parent, latin.constData(), kColumnLeft[column], kRowTop[row], 58, 32);
+}
+
+} // namespace
+
+void TForm1::buildStatisticsPanel()
+{
+    Panel7 = new QWidget(TabSheet1);
+    Panel7->setObjectName(QStringLiteral("Panel7"));
+    Panel7->setGeometry(624, 39, 635, 882);
+    keepEnabledLook(Panel7);
+
+    makeLabel(Panel7, QStringLiteral("問題数"), 354, 7);
+    makeLabel(Panel7, QStringLiteral("解答数"), 420, 7);
+    makeLabel(Panel7, QStringLiteral("正解数"), 486, 7);
+    makeLabel(Panel7, QStringLiteral("正解率%"), 552, 7);
+    QLabel *leftHead = makeLabel(Panel7, QStringLiteral("大分類　　 　中分類"), 16, 7);
+    QFont bold = leftHead->font();
+    bold.setBold(true);
+    leftHead->setFont(bold);
+    leftHead->adjustSize();
+
+    auto *note = new stats::FitLabel(QStringLiteral("最後の解答から計算→"), Panel7, 244, 2, 101, true);
+    note->setFont(bold);
+    // Two lines in a box 48 high: closer than the font's own line height.
+    note->setLinePitch(23);
+    setTextColor(note, QColor(0, 0, 255));
+
+    for (const MajorGroup &group : kGroups) {
+        auto *box = new QFrame(Panel7);
+        box->setFrameShape(QFrame::Box);
+        box->setFrameShadow(QFrame::Sunken);
+        box->setGeometry(kGroupLeft, group.top, kGroupWidth, group.height);
+        const int inner = kGroupLeft + kGroupWidth - kGroupLabelLeft - 4;
+        auto *label = new stats::FitLabel(QString::fromUtf8(group.label), Panel7, kGroupLabelLeft, 0, inner);
+        QFont font = label->font();
+        font.setPixelSize(group.fontPixels);
+        label->setFont(font);
+        label->setLinePitch(group.fontPixels * 8 / 7);
+        label->move(kGroupLabelLeft, group.top + (group.height - label->height()) / 2);
+    }
+
+    for (int row = 0; row < 23; ++row) {
+        // The captions end just before the first count column.
+        new stats::FitLabel(QString::fromUtf8(kRowCaptions[row]), Panel7, kCaptionLeft, kRowTop[row] + 3,
+                            kColumnLeft[0] - kCaptionLeft - 3);
+    }
+    makeLabel(Panel7, QStringLiteral("合計"), 315, 855);
+
+    for (int row = 0; row < 24; ++row) {
+        const int number = row + 1;
+        edtAll[row] = makeField(Panel7, QStringLiteral("edt%1all").arg(number), 0, row);
+        edtAns[row] = makeField(Panel7, QStringLiteral("edt%1ans").arg(number), 1, row);
+        edtOk[row] = makeField(Panel7, QStringLiteral("edt%1ok").arg(number), 2, row);
+        edtOkRate[row] = makeField(Panel7, QStringLiteral("edtok%1rate").arg(number), 3, row);
+    }
+
+    stats::addBandLegend(Panel7, {{"Edit1", "Edit2", "Edit3"},
+                                  {QPoint(4, 846), QPoint(76, 846), QPoint(170, 845)},
+                                  {QPoint(32, 849), QPoint(105, 849), QPoint(199, 849)}});
+
+    Button14 = new QPushButton(QStringLiteral("正解率更新"), Panel7);
+    Button14->setObjectName(QStringLiteral("Button14"));
+    Button14->setGeometry(4, 810, 113, 27);
+    Button14->hide();
+    connect(Button14, &QPushButton::clicked, this, &TForm1::Button14Click);
+
+    Panel7->setEnabled(false);
+}
+
+namespace {
+
+qint64 runCount(db::Query *query, stats::sql::Count count, const QString &category)
+{
+    query->close();
+    query->clear();
+    const QStringList lines = stats::sql::menuCountLines(count, !category.isNull());
+    for (const QString &line : lines)
+        query->add(line);
+    if (!category.isNull())
+        query->setParam(QStringLiteral("category"), category);
+    query->open();
+    return query->value(0, 0).toLongLong();
+}
+
+} // namespace
+
+void TForm1::RefreshMenuStatistics()
+{
+    using stats::sql::Count;
+    const QStringList &categories = db::middleCategories();
+    // Column by column, each field written as soon as its count is known.
+    const std::pair<Count, std::array<QLineEdit *, 24> *> columns[] = {
+        {Count::Questions, &edtAll}, {Count::Answered, &edtAns}, {Count::Correct, &edtOk}};
+    for (const auto &[count, fields] : columns) {
+        for (int row = 0; row < 23; ++row)
+            (*fields)[row]->setText(QString::number(runCount(qryMenuCount, count, categories.at(row))));
+        (*fields)[23]->setText(QString::number(runCount(qryMenuCount, count, QString())));
+    }
+
+    for (int row = 0; row < 24; ++row) {
+        // A row without answers shows 0 and keeps the fill it had.
+        const qint64 answered = edtAns[row]->text().toLongLong();
+        if (edtAns[row]->text() == QLatin1String("0") || answered <= 0) {
+            edtOkRate[row]->setText(QStringLiteral("0"));
+            continue;
+        }
+        const qint64 rate = stats::menuRate(edtOk[row]->text().toLongLong(), answered);
+        edtOkRate[row]->setText(QString::number(rate));
+        stats::setFill(edtOkRate[row], stats::bandFill(edtOkRate[row]->text().toLongLong()));
+    }
+}
+
+void TForm1::Button14Click()
+{
+    guard([this] { RefreshMenuStatistics(); });
+}

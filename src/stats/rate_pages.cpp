@@ -1,0 +1,283 @@
+// The three correct-rate pages: per question, per middle category, and per
+// exam and answer day, each computed from the whole answer history; their
+// opening at start and their refresh after every answer.
+#include "app/form1.h"
+
+#include "stats/bands.h"
+#include "stats/charts.h"
+#include "stats/fitdelegate.h"
+#include "stats/fitlabel.h"
+#include "stats/statements.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+
+namespace {
+
+const Qt::Alignment kCentre = Qt::AlignCenter;
+const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+
+GridColumn column(const char *field, const char *title, int width, Qt::Alignment alignment)
+{
+    return GridColumn{QString::fromLatin1(field), QString::fromUtf8(title), width, alignment};
+}
+
+// A few titles are wider in the Japanese face than the width the layout
+// gives their column: such a column is widened to its title.
+void widenToTitles(DBGrid *grid)
+{
+    QHeaderView *header = grid->horizontalHeader();
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->sectionSize(i) < header->sectionSizeHint(i))
+            grid->setColumnWidth(i, header->sectionSizeHint(i));
+    }
+}
+
+QLabel *boldLabel(QWidget *parent, const QString &text, int x, int y)
+{
+    QLabel *label = makeLabel(parent, text, x, y);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    label->adjustSize();
+    return label;
+}
+
+QLabel *blueLabel(QWidget *parent, const QString &text, int x, int y)
+{
+    QLabel *label = makeLabel(parent, text, x, y);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    label->setPalette(palette);
+    return label;
+}
+
+DBEdit *boundEdit(db::DataSource *source, const char *field, QWidget *parent, const char *name, int x, int y,
+                  int width)
+{
+    auto *edit = new DBEdit(source, QString::fromLatin1(field), parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(x, y, width, 32);
+    return edit;
+}
+
+// The largest font size, at most the window's, at which a button's caption
+// fits on the button.
+void fitCaption(QPushButton *button)
+{
+    QString shown = button->text();
+    shown.remove(QLatin1Char('&'));
+    QFont font = button->font();
+    while (font.pixelSize() > 12 && QFontMetrics(font).horizontalAdvance(shown) + 16 > button->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    button->setFont(font);
+}
+
+// The band fill of a row of a rate result, read from its whole-number rate.
+QColor rowFill(const db::DataSet *rows, int row, const char *rateColumn)
+{
+    const int column = rows->columnIndex(QString::fromLatin1(rateColumn));
+    const QVariant rate = rows->value(row, column);
+    if (column < 0 || rate.isNull() || !rate.isValid())
+        return QColor();
+    return stats::bandFill(rate.toLongLong());
+}
+
+const QString kWholeHistory = QStringLiteral("全解答履歴から計算");
+
+} // namespace
+
+void TForm1::buildRatePages()
+{
+    // ---- 問題別正解率 -----------------------------------------------------
+    QWidget *page = TabSheet7;
+    Button17 = new QPushButton(QStringLiteral("選択中の問題を［問題と解答］画面に表示(&D)"), page);
+    Button17->setObjectName(QStringLiteral("Button17"));
+    Button17->setGeometry(16, 15, 385, 50);
+    fitCaption(Button17);
+    connect(Button17, &QPushButton::clicked, this, &TForm1::Button17Click);
+
+    makeLabel(page, QStringLiteral("選択中の問題"), 439, 3);
+    makeLabel(page, QStringLiteral("ID"), 439, 36);
+    dbeMisID = boundEdit(dsoQuestCRate, "id", page, "dbeMisID", 474, 33, 107);
+    makeLabel(page, QStringLiteral("試験"), 603, 3);
+    DBEdit1 = boundEdit(dsoQuestCRate, "exam_name", page, "DBEdit1", 649, 3, 236);
+    makeLabel(page, QStringLiteral("問題"), 899, 3);
+    DBEdit2 = boundEdit(dsoQuestCRate, "number", page, "DBEdit2", 982, 3, 84);
+    makeLabel(page, QStringLiteral("分野"), 603, 41);
+    DBEdit3 = boundEdit(dsoQuestCRate, "category", page, "DBEdit3", 649, 41, 236);
+    // Narrowed to end before its field.
+    new stats::FitLabel(QStringLiteral("キーワード"), page, 899, 41, 982 - 899 - 3);
+    DBEdit4 = boundEdit(dsoQuestCRate, "keyword", page, "DBEdit4", 982, 41, 261);
+
+    blueLabel(page,
+              QStringLiteral("※上のボタンをクリックすると選択中の問題（カーソル反転表示）の問題を【問題と解答】"
+                             "画面に表示します。"),
+              16, 87);
+    stats::addBandLegend(page, {{"Edit10", "Edit11", "Edit12"},
+                                {QPoint(129, 114), QPoint(199, 115), QPoint(294, 114)},
+                                {QPoint(155, 118), QPoint(228, 118), QPoint(322, 118)}});
+    makeLabel(page, kWholeHistory, 968, 122);
+
+    dbgQuestCRate = new DBGrid(dsoQuestCRate,
+                               {
+                                   column("id", "ID", -1, kCentre),
+                                   column("exam_name", "試験", 216, kLeft),
+                                   column("number", "問題", 54, kCentre),
+                                   column("category", "中分類", 216, kLeft),
+                                   column("keyword", "キーワード", 252, kLeft),
+                                   column("ansa", "解答数", 80, kCentre),
+                                   column("coa", "正解数", 87, kCentre),
+                                   column("misa", "間違い数", 81, kCentre),
+                                   column("corate", "正解率（％）", 105, kCentre),
+                               },
+                               page);
+    dbgQuestCRate->setObjectName(QStringLiteral("dbgQuestCRate"));
+    dbgQuestCRate->setGeometry(3, 150, 1246, 768);
+    dbgQuestCRate->setRowSelect(true);
+    // The selected row looks the same whether the grid has the focus or not.
+    QPalette selection = dbgQuestCRate->palette();
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        selection.setColor(QPalette::Inactive, role, selection.color(QPalette::Active, role));
+    dbgQuestCRate->setPalette(selection);
+    stats::fitTextColumns(dbgQuestCRate, {1, 3, 4});
+    widenToTitles(dbgQuestCRate);
+    dbgQuestCRate->setCellColorHook(
+        [this](int row, int column, bool selectedRow) { return dbgQuestCRateDrawColumnCell(row, column, selectedRow); });
+
+    Button16 = new QPushButton(QStringLiteral("更新"), page);
+    Button16->setObjectName(QStringLiteral("Button16"));
+    Button16->setGeometry(391, 61, 53, 27);
+    Button16->hide();
+    connect(Button16, &QPushButton::clicked, this, &TForm1::Button16Click);
+
+    // ---- 中分類別正解率 ---------------------------------------------------
+    page = TabSheet9;
+    stats::addBandLegend(page, {{"Edit4", "Edit5", "Edit6"},
+                                {QPoint(120, 20), QPoint(190, 21), QPoint(285, 20)},
+                                {QPoint(146, 24), QPoint(219, 24), QPoint(313, 24)}});
+    makeLabel(page, kWholeHistory, 551, 26);
+    dbgMcatCRate = new DBGrid(dsoMcatCRate,
+                              {
+                                  column("category_number", "No.", 52, kCentre),
+                                  column("category_main", "大分類", 201, kLeft),
+                                  column("category", "中分類", 215, kLeft),
+                                  column("ansa", "解答", 70, kCentre),
+                                  column("coa", "正解", 71, kCentre),
+                                  column("misa", "間違い", 68, kCentre),
+                                  column("corate", "正解率(%)", 110, kCentre),
+                              },
+                              page);
+    dbgMcatCRate->setObjectName(QStringLiteral("dbgMcatCRate"));
+    dbgMcatCRate->setGeometry(3, 64, 830, 773);
+    dbgMcatCRate->setRowSelect(false);
+    stats::fitTextColumns(dbgMcatCRate, {1, 2});
+    widenToTitles(dbgMcatCRate);
+    // Rows low enough for all 23 categories to show without scrolling.
+    dbgMcatCRate->verticalHeader()->setMinimumSectionSize(30);
+    dbgMcatCRate->verticalHeader()->setDefaultSectionSize(30);
+    dbgMcatCRate->setCellColorHook(
+        [this](int row, int column, bool selectedRow) { return dbgMcatCRateDrawColumnCell(row, column, selectedRow); });
+    DBChart1 = stats::buildCategoryChart(page, qryMcatCRate);
+
+    // ---- 試験別・解答日別正解率 -------------------------------------------
+    page = TabSheet8;
+    boldLabel(page, QStringLiteral("試験別正解率"), 3, 13);
+    stats::addBandLegend(page, {{"Edit7", "Edit8", "Edit9"},
+                                {QPoint(141, 8), QPoint(211, 9), QPoint(305, 8)},
+                                {QPoint(167, 12), QPoint(240, 12), QPoint(334, 12)}});
+    makeLabel(page, kWholeHistory, 473, 12);
+    boldLabel(page, QStringLiteral("解答日別正解率"), 696, 13);
+    makeLabel(page, kWholeHistory, 912, 13);
+    dbgExamCRate = new DBGrid(dsoExamCRate,
+                              {
+                                  column("exam_name", "試験", -1, kLeft),
+                                  column("ansa", "解答数", 76, kCentre),
+                                  column("coa", "正解数", 83, kCentre),
+                                  column("misa", "間違い数", 95, kCentre),
+                                  column("corate", "正解率（％）", 113, kCentre),
+                              },
+                              page);
+    dbgExamCRate->setObjectName(QStringLiteral("dbgExamCRate"));
+    dbgExamCRate->setGeometry(3, 43, 677, 543);
+    dbgExamCRate->setRowSelect(false);
+    stats::fitTextColumns(dbgExamCRate, {0});
+    widenToTitles(dbgExamCRate);
+    dbgExamCRate->setCellColorHook(
+        [this](int row, int column, bool selectedRow) { return dbgExamCRateDrawColumnCell(row, column, selectedRow); });
+    dbgAnsDateCRate = new DBGrid(dsoAnsDateCRate,
+                                 {
+                                     column("study_date", "解答日", -1, kCentre),
+                                     column("ansc", "解答数", 76, kCentre),
+                                     column("correctc", "正解数", 85, kCentre),
+                                     column("misc", "間違い数", 91, kCentre),
+                                     column("crate", "正解率（％）", 122, kCentre),
+                                 },
+                                 page);
+    dbgAnsDateCRate->setObjectName(QStringLiteral("dbgAnsDateCRate"));
+    dbgAnsDateCRate->setGeometry(696, 43, 563, 543);
+    dbgAnsDateCRate->setRowSelect(false);
+    widenToTitles(dbgAnsDateCRate);
+    dbgAnsDateCRate->setCellColorHook([this](int row, int column, bool selectedRow) {
+        return dbgAnsDateCRateDrawColumnCell(row, column, selectedRow);
+    });
+    DBNavigator5 = new DBNavigator(dsoAnsDateCRate, page);
+    DBNavigator5->setObjectName(QStringLiteral("DBNavigator5"));
+    DBChart2 = stats::buildDailyRateChart(page, qryAnsDateCRate);
+
+    // The usage page's study-time chart; the rest of that page is built with it.
+    DBChart3 = stats::buildStudyTimeChart(TabSheet5, qryDateStudyTime);
+}
+
+void TForm1::openStatisticsAtStart()
+{
+    qryQuestCRate->replace(QString::fromLatin1(stats::sql::kQuestionRates));
+    qryMcatCRate->replace(QString::fromLatin1(stats::sql::kCategoryRates));
+    qryExamCRate->replace(QString::fromLatin1(stats::sql::kExamRates));
+    qryAnsDateCRate->replace(QString::fromLatin1(stats::sql::kDayRates));
+    qryDateStudyTime->replace(QString::fromLatin1(stats::sql::kStudyMinutes));
+}
+
+void TForm1::refreshStatisticsAfterAnswer()
+{
+    qryQuestCRate->replace(QString::fromLatin1(stats::sql::kQuestionRatesAfterAnswer));
+    qryMcatCRate->replace(QString::fromLatin1(stats::sql::kCategoryRates));
+    qryExamCRate->replace(QString::fromLatin1(stats::sql::kExamRates));
+    qryAnsDateCRate->replace(QString::fromLatin1(stats::sql::kDayRates));
+    DBNavigator5->last();
+    RefreshMenuStatistics();
+}
+
+void TForm1::Button16Click()
+{
+    guard([this] { qryQuestCRate->replace(QString::fromLatin1(stats::sql::kQuestionRates)); });
+}
+
+void TForm1::Button17Click()
+{
+    // With an empty list there is no ID: the current set stays as it is.
+    guard([this] { loadSingleQuestion(dbeMisID->text()); });
+}
+
+QColor TForm1::dbgQuestCRateDrawColumnCell(int row, int, bool selectedRow) const
+{
+    // The selected row keeps the grid's selection colours.
+    if (selectedRow)
+        return QColor();
+    return rowFill(qryQuestCRate, row, "corate");
+}
+
+QColor TForm1::dbgMcatCRateDrawColumnCell(int row, int, bool) const
+{
+    return rowFill(qryMcatCRate, row, "corate");
+}
+
+QColor TForm1::dbgExamCRateDrawColumnCell(int row, int, bool) const
+{
+    return rowFill(qryExamCRate, row, "corate");
+}
+
+QColor TForm1::dbgAnsDateCRateDrawColumnCell(int row, int, bool) const
+{
+    return rowFill(qryAnsDateCRate, row, "crate");
+}
