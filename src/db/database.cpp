@@ -1,6 +1,7 @@
 #include "db/database.h"
 
 #include "db/error.h"
+#include "db/summary.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -57,6 +58,7 @@ void Database::open()
     }
     try {
         configureDurability(connection);
+        ensureSummaries(connection);
     } catch (const Error &) {
         connection.close();
         throw;
