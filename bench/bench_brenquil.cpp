@@ -1,6 +1,7 @@
 // Benchmarks of the program at full scale:
-//   bench_brenquil FULL.db
-// FULL.db comes from tools/genfull. Every figure is printed with the
+//   bench_brenquil FULL.db [PART]
+// FULL.db comes from tools/genfull; PART (start-up, judging, set, export,
+// memory) runs only the benchmarks whose names contain it, for profiling. Every figure is printed with the
 // reference it is compared against, measured in the same run.
 #include "harness.h"
 
@@ -94,10 +95,12 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (app.arguments().size() != 2) {
-        std::fprintf(stderr, "usage: bench_brenquil FULL.db   (make FULL.db with tools/genfull)\n");
+    if (app.arguments().size() < 2 || app.arguments().size() > 3) {
+        std::fprintf(stderr, "usage: bench_brenquil FULL.db [PART]   (make FULL.db with tools/genfull)\n");
         return 2;
     }
+    const QString part = app.arguments().value(2);
+    const auto wanted = [&](const char *name) { return part.isEmpty() || QString::fromLatin1(name).contains(part); };
     QTemporaryDir work;
     const QString database = QDir(work.path()).filePath(QStringLiteral("brenquil.db"));
     if (!QFile::copy(app.arguments().at(1), database)) {
@@ -107,6 +110,8 @@ int main(int argc, char *argv[])
     const QString sqlite = QStringLiteral("sqlite3");
 
     // Start-up to the first shown window, against an empty Qt window.
+    QString programPeak = QStringLiteral("?");
+    if (wanted("start-up memory")) {
     const QString startup = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_startup"));
     QVector<double> formTimes, emptyTimes;
     for (int i = 0; i < 7; ++i) {
@@ -116,10 +121,11 @@ int main(int argc, char *argv[])
     QProcess peak;
     peak.start(startup, {QStringLiteral("form"), work.path()});
     peak.waitForFinished(-1);
-    const QString programPeak = QString::fromUtf8(peak.readAllStandardOutput()).section(QLatin1Char(' '), 1).trimmed();
+    programPeak = QString::fromUtf8(peak.readAllStandardOutput()).section(QLatin1Char(' '), 1).trimmed();
     std::printf("%-34s  median %8.2f ms  ratio %.2f to an empty Qt window %.2f ms  [target ratio <= 1.5]\n",
                 "start-up to the shown window", median(formTimes), median(formTimes) / median(emptyTimes),
                 median(emptyTimes));
+    }
 
     BenchClock clock;
     BenchDialogs dialogs;
@@ -127,6 +133,7 @@ int main(int argc, char *argv[])
 
     // Judging one answer with the whole statistics refresh, against the same
     // statistics run plainly by the sqlite3 shell.
+    if (wanted("judging")) {
     QVector<double> plain;
     for (int i = 0; i < 3; ++i)
         plain.append(timeCommand(sqlite, {database}, QStringLiteral("/dev/null"), plainStatisticsScript()));
@@ -141,6 +148,7 @@ int main(int argc, char *argv[])
     bench::report(QStringLiteral("judging with the full refresh"), judging, median(plain), QStringLiteral("<= 10 ms"));
     bench::report(QStringLiteral("statistics refresh alone"),
                   bench::measure(21, [&] { form.refreshStatisticsAfterAnswer(); }), median(plain));
+    }
 
     // Every kind of set replacement.
     struct Selection
@@ -168,12 +176,15 @@ int main(int argc, char *argv[])
          &TForm1::Button32Click},
     };
     for (const Selection &selection : selections) {
+        if (!wanted("set"))
+            break;
         bench::report(QStringLiteral("set: %1").arg(QString::fromUtf8(selection.name)),
                       bench::measure(11, [&] { (form.*selection.handler)(); }, selection.set), 0,
                       QStringLiteral("<= 20 ms"));
     }
 
     // Both exports, against the sqlite3 shell's CSV export of the same rows.
+    if (wanted("export")) {
     dialogs.saveName = QDir(work.path()).filePath(QStringLiteral("history.csv"));
     QVector<double> shellHistory;
     for (int i = 0; i < 3; ++i)
@@ -192,6 +203,7 @@ int main(int argc, char *argv[])
                                        QDir(work.path()).filePath(QStringLiteral("shell.csv"))));
     bench::report(QStringLiteral("points export"), bench::measure(3, [&] { form.btnPointCSVClick(); }),
                   median(shellPoints));
+    }
 
     std::printf("%-34s  program %s MB, this benchmark %.1f MB  [target <= 150 MB]\n", "peak resident memory",
                 qPrintable(programPeak), bench::peakResidentMegabytes());

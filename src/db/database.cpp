@@ -2,6 +2,7 @@
 
 #include "db/error.h"
 #include "db/schema.h"
+#include "db/summary.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -152,6 +153,7 @@ void Database::open()
         requireTables(connection);
         configureDurability(connection);
         probeWriting(connection);
+        ensureSummaries(connection);
     } catch (const Error &) {
         connection.close();
         throw;

@@ -2,14 +2,14 @@
 
 #include <QHash>
 
+#include <cstdio>
+
 namespace db {
 
 namespace {
 const char *const kDateStorage = "yyyy-MM-dd";
 const char *const kTimeStorage = "HH:mm:ss";
 const char *const kDateTimeStorage = "yyyy-MM-dd HH:mm:ss";
-const char *const kDateDisplay = "yyyy/MM/dd";
-const char *const kTimeDisplay = "H:mm:ss";
 } // namespace
 
 ValueKind kindOfColumn(const QString &columnName)
@@ -34,22 +34,74 @@ QString toStorage(const QDateTime &dateTime)
     return dateTime.toString(QLatin1String(kDateTimeStorage));
 }
 
-QDate dateFromStorage(const QVariant &value)
+namespace {
+
+// The number in text[from, from + length) when it is all ASCII digits, else -1.
+// Dates and times are read for every grid cell and chart point, so they are
+// read directly rather than through a general date parser.
+int digits(QStringView text, int from, int length)
 {
-    return QDate::fromString(value.toString().left(10), QLatin1String(kDateStorage));
+    int number = 0;
+    for (int i = from; i < from + length; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        number = number * 10 + (c - u'0');
+    }
+    return number;
 }
 
-QTime timeFromStorage(const QVariant &value)
+// "YYYY-MM-DD" at the start of the text; invalid when it is not there. QDate
+// and QTime refuse out-of-range fields, so "2023-13-40" stays invalid.
+QDate parseDate(QStringView text)
 {
-    return QTime::fromString(value.toString(), QLatin1String(kTimeStorage));
+    if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return QDate();
+    return QDate(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
 }
+
+// "HH:MM:SS" at a position of the text; invalid when it is not there.
+QTime parseTime(QStringView text, int from)
+{
+    if (text.size() != from + 8 || text.at(from + 2) != u':' || text.at(from + 5) != u':')
+        return QTime();
+    return QTime(digits(text, from, 2), digits(text, from + 3, 2), digits(text, from + 6, 2));
+}
+
+QString shownDate(const QDate &date)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d", date.year(), date.month(), date.day());
+    return QString::fromLatin1(text);
+}
+
+QString shownTime(const QTime &time)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", time.hour(), time.minute(), time.second());
+    return QString::fromLatin1(text);
+}
+
+} // namespace
+
+QDate dateFromStorage(const QVariant &value)
+{
+    const QString text = value.toString();
+    return text.size() == 10 || (text.size() == 19 && text.at(10) == u' ') ? parseDate(text) : QDate();
+}
+
+QTime timeFromStorage(const QVariant &value) { return parseTime(value.toString(), 0); }
 
 QDateTime dateTimeFromStorage(const QVariant &value)
 {
     const QString text = value.toString();
+    const QDate date = parseDate(text);
+    if (!date.isValid())
+        return QDateTime();
     if (text.size() == 10)
-        return QDateTime(dateFromStorage(text), QTime(0, 0));
-    return QDateTime::fromString(text, QLatin1String(kDateTimeStorage));
+        return QDateTime(date, QTime(0, 0));
+    const QTime time = text.at(10) == u' ' ? parseTime(text, 11) : QTime();
+    return time.isValid() ? QDateTime(date, time) : QDateTime();
 }
 
 QString displayText(const QString &columnName, const QVariant &value)
@@ -59,19 +111,19 @@ QString displayText(const QString &columnName, const QVariant &value)
     switch (kindOfColumn(columnName)) {
     case ValueKind::Date: {
         const QDate date = dateFromStorage(value);
-        return date.isValid() ? date.toString(QLatin1String(kDateDisplay)) : value.toString();
+        return date.isValid() ? shownDate(date) : value.toString();
     }
     case ValueKind::Time: {
         const QTime time = timeFromStorage(value);
-        return time.isValid() ? time.toString(QLatin1String(kTimeDisplay)) : value.toString();
+        return time.isValid() ? shownTime(time) : value.toString();
     }
     case ValueKind::DateTime: {
         const QDateTime stamp = dateTimeFromStorage(value);
         if (!stamp.isValid())
             return value.toString();
-        QString text = stamp.date().toString(QLatin1String(kDateDisplay));
+        QString text = shownDate(stamp.date());
         if (stamp.time() != QTime(0, 0))
-            text += QLatin1Char(' ') + stamp.time().toString(QLatin1String(kTimeDisplay));
+            text += QLatin1Char(' ') + shownTime(stamp.time());
         return text;
     }
     case ValueKind::Picture:

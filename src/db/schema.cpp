@@ -1,6 +1,7 @@
 #include "db/schema.h"
 
 #include "db/error.h"
+#include "db/summary.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -75,6 +76,7 @@ void createSchema(QSqlDatabase &database)
         if (!query.exec(QString::fromUtf8(statement)))
             throw Error(query.lastError().text());
     }
+    ensureSummaries(database);
 }
 
 const QStringList &middleCategories()

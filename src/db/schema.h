@@ -16,7 +16,7 @@ inline const char *const kHistoryTable = "qbank:qbrecord";
 inline const char *const kUsageTable = "qbank:gcount";
 inline const char *const kVersionTable = "version";
 
-// Creates every table and index in an empty database. Throws db::Error.
+// Creates every table, index and summary in an empty database. Throws db::Error.
 void createSchema(QSqlDatabase &database);
 
 // The 23 middle categories in table order; their 1-based position is the

@@ -81,29 +81,28 @@ const Texts6 kMistakeDay = {
 
 // ---- Figures over the answer history -------------------------------------
 // The history is grouped per question and its copied columns; a question is
-// selected when any of its groups meets the condition. total() gives a real,
-// so total(mis)/count(id) is a real division, and the rate is compared uncut
-// (four wrong of five is 19.999999999999996, below 20).
+// selected when any of its groups meets the condition. The groups are the rows
+// of the history's running totals (db/summary.h): answers is count(id) and
+// wrong is total(mis), so wrong/answers is a real division and the rate is
+// compared uncut (four wrong of five is 19.999999999999996, below 20).
 
-const char *const kHistoryGroupsStart =
-    "SELECT * FROM qbank WHERE id IN (SELECT id FROM \"qbank:qbrecord\""
-    " group by id,exam_name,number,category,keyword HAVING ";
+const char *const kHistoryGroupsStart = "SELECT * FROM qbank WHERE id IN (SELECT id FROM history_by_question WHERE ";
 const char *const kHistoryGroupsEnd = " ) order by category_number,exam_name desc,number ";
 
 const Texts6 kRateBands = {
-    "(1-total(mis)/count(id))*100=0",
-    "(1-total(mis)/count(id))*100>=1 AND (1-total(mis)/count(id))*100<20",
-    "(1-total(mis)/count(id))*100>=20 AND (1-total(mis)/count(id))*100<40",
-    "(1-total(mis)/count(id))*100>=40 AND (1-total(mis)/count(id))*100<60",
-    "(1-total(mis)/count(id))*100>=60 AND (1-total(mis)/count(id))*100<80",
-    "(1-total(mis)/count(id))*100>=80 AND (1-total(mis)/count(id))*100<=100",
+    "(1-CAST(wrong AS REAL)/answers)*100=0",
+    "(1-CAST(wrong AS REAL)/answers)*100>=1 AND (1-CAST(wrong AS REAL)/answers)*100<20",
+    "(1-CAST(wrong AS REAL)/answers)*100>=20 AND (1-CAST(wrong AS REAL)/answers)*100<40",
+    "(1-CAST(wrong AS REAL)/answers)*100>=40 AND (1-CAST(wrong AS REAL)/answers)*100<60",
+    "(1-CAST(wrong AS REAL)/answers)*100>=60 AND (1-CAST(wrong AS REAL)/answers)*100<80",
+    "(1-CAST(wrong AS REAL)/answers)*100>=80 AND (1-CAST(wrong AS REAL)/answers)*100<=100",
 };
 
 // ":times" is 1 to 7 for an exact count, 8 for "8 or more".
-const char *const kWrongExactly = "total(mis)=:times";
-const char *const kWrongAtLeast = "total(mis)>=:times";
-const char *const kRightExactly = "count(id)-total(mis)=:times";
-const char *const kRightAtLeast = "count(id)-total(mis)>=:times";
+const char *const kWrongExactly = "wrong=:times";
+const char *const kWrongAtLeast = "wrong>=:times";
+const char *const kRightExactly = "answers-wrong=:times";
+const char *const kRightAtLeast = "answers-wrong>=:times";
 const int kCountItems = 8;
 
 // ---- Random draw -------------------------------------------------------------
@@ -113,8 +112,8 @@ const int kCountItems = 8;
 
 const std::array<const char *, 3> kRandomPools = {
     "SELECT *, random() AS key FROM qbank ORDER BY key LIMIT :size",
-    "SELECT *, random() AS key FROM qbank WHERE id IN (SELECT id FROM \"qbank:qbrecord\""
-    " group by id,exam_name,number,category,keyword HAVING total(mis)>=1 ) ORDER BY key LIMIT :size",
+    "SELECT *, random() AS key FROM qbank WHERE id IN (SELECT id FROM history_by_question WHERE wrong>=1 )"
+    " ORDER BY key LIMIT :size",
     "SELECT *, random() AS key FROM qbank where hantei is null ORDER BY key LIMIT :size",
 };
 const std::array<int, 4> kRandomSizes = {25, 50, 75, 100};

@@ -2,32 +2,36 @@
 
 namespace stats::sql {
 
+// The rates read the history's running totals (one row per group of
+// history rows, see db/summary.h): answers is count(id), wrong is total(mis).
+// The expressions are those of the plain grouped statements, in the same
+// order of operations, so the doubles, the cut and the rounded rates agree.
 const char *const kQuestionRates =
-    "SELECT id,exam_name,number,category,keyword,count(id) as ansa,(count(id)-sum(mis)) as coa,"
-    "sum(mis) as misa,CAST((1-total(mis)/count(id))*100 AS INTEGER) as corate "
-    "FROM \"qbank:qbrecord\" group by id,exam_name,number,category,keyword "
+    "SELECT id,exam_name,number,category,keyword,answers as ansa,(answers-wrong) as coa,"
+    "wrong as misa,CAST((1-CAST(wrong AS REAL)/answers)*100 AS INTEGER) as corate "
+    "FROM history_by_question "
     "order by corate,coa,category,keyword,id";
 
 const char *const kQuestionRatesAfterAnswer =
-    "SELECT id,exam_name,number,category,keyword,count(id) as ansa,(count(id)-sum(mis)) as coa,"
-    "sum(mis) as misa,CAST((1-total(mis)/count(id))*100 AS INTEGER) as corate "
-    "FROM \"qbank:qbrecord\" group by id,exam_name,number,category,keyword "
+    "SELECT id,exam_name,number,category,keyword,answers as ansa,(answers-wrong) as coa,"
+    "wrong as misa,CAST((1-CAST(wrong AS REAL)/answers)*100 AS INTEGER) as corate "
+    "FROM history_by_question "
     "order by corate,coa,category,id";
 
 const char *const kCategoryRates =
-    "SELECT category_number,category_main,category,count(id) as ansa,(count(id)-sum(mis)) as coa,"
-    "sum(mis) as misa,CAST(round((1-total(mis)/count(id))*100) AS INTEGER) as corate "
-    "FROM \"qbank:qbrecord\" group by category_number,category_main,category order by category_number";
+    "SELECT category_number,category_main,category,answers as ansa,(answers-wrong) as coa,"
+    "wrong as misa,CAST(round((1-CAST(wrong AS REAL)/answers)*100) AS INTEGER) as corate "
+    "FROM history_by_category order by category_number";
 
 const char *const kExamRates =
-    "SELECT exam_name,count(id) as ansa,(count(id)-sum(mis)) as coa,sum(mis) as misa,"
-    "CAST(round((1-total(mis)/count(id))*100) AS INTEGER) as corate "
-    "FROM \"qbank:qbrecord\" group by exam_name order by exam_name";
+    "SELECT exam_name,answers as ansa,(answers-wrong) as coa,wrong as misa,"
+    "CAST(round((1-CAST(wrong AS REAL)/answers)*100) AS INTEGER) as corate "
+    "FROM history_by_exam order by exam_name";
 
 const char *const kDayRates =
-    "SELECT study_date,count(id) as ansc,(count(id)-sum(mis)) as correctc,sum(mis) as misc,"
-    "CAST(round(((count(id)-total(mis))/count(id))*100) AS INTEGER) as crate,70 as pass "
-    "FROM \"qbank:qbrecord\" group by study_date order by study_date";
+    "SELECT study_date,answers as ansc,(answers-wrong) as correctc,wrong as misc,"
+    "CAST(round(((answers-CAST(wrong AS REAL))/answers)*100) AS INTEGER) as crate,70 as pass "
+    "FROM history_by_day order by study_date";
 
 const char *const kStudyMinutes =
     "SELECT study_date, CAST(total(study_sec)/60 AS INTEGER) AS studymin FROM \"qbank:gcount\" "
