@@ -66,7 +66,10 @@ void Writer::flush()
 {
     if (m_buffer.isEmpty())
         return;
-    if (m_file.write(m_buffer) != m_buffer.size())
+    // The file keeps a buffer of its own; pushing it out here makes a failed
+    // write show. QSaveFile::commit() would put a file whose last write failed
+    // in place as if it were whole (its closing flush is not checked).
+    if (m_file.write(m_buffer) != m_buffer.size() || !m_file.flush())
         fail(QStringLiteral("書き込めません"));
     m_buffer.truncate(0);
 }
