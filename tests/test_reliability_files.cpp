@@ -94,8 +94,9 @@ class TestReliabilityFiles : public QObject
     Q_OBJECT
 
 private:
-    // A fixture with enough rows for the file to have many pages.
-    static ts::Fixture *filledFixture()
+    // A fixture with enough rows for the file to have many pages, written in
+    // one transaction; every case works on a copy of its file.
+    static std::unique_ptr<ts::Fixture> filledFixture()
     {
         QList<ts::Question> questions;
         QList<ts::Answer> answers;
@@ -105,7 +106,12 @@ private:
             questions.append(question);
             answers.append({id, id % 3 == 0 ? 1 : 0});
         }
-        return new ts::Fixture(questions, answers);
+        auto fixture = std::make_unique<ts::Fixture>();
+        fixture->exec(QStringLiteral("BEGIN"));
+        fixture->addQuestions(questions);
+        fixture->addAnswers(answers);
+        fixture->exec(QStringLiteral("COMMIT"));
+        return fixture;
     }
 
     // Copies the fixture's file into folder as brenquil.db, optionally after
@@ -180,8 +186,11 @@ private:
 
     QTemporaryDir m_programDir;
     QString m_programCopy;
+    std::unique_ptr<ts::Fixture> m_fixture;
 
 private slots:
+    void initTestCase() { m_fixture = filledFixture(); }
+
     void damagedDatabaseIsReportedAndLeftAlone_data()
     {
         QTest::addColumn<Damage>("damage");
@@ -207,7 +216,7 @@ private slots:
         QFETCH(Damage, damage);
         QFETCH(bool, usedBefore);
         QFETCH(QString, message);
-        std::unique_ptr<ts::Fixture> fixture(filledFixture());
+        const std::unique_ptr<ts::Fixture> &fixture = m_fixture;
         QTemporaryDir folder;
         const QString path = QDir(folder.path()).filePath(QStringLiteral("brenquil.db"));
         switch (damage) {
@@ -279,9 +288,8 @@ private slots:
         QFETCH(int, fileMode);
         QFETCH(int, folderMode);
         QFETCH(QString, message);
-        std::unique_ptr<ts::Fixture> fixture(filledFixture());
         QTemporaryDir folder;
-        const QString path = copyInto(*fixture, folder.path(), usedBefore);
+        const QString path = copyInto(*m_fixture, folder.path(), usedBefore);
         const QByteArray before = contents(path);
         QCOMPARE(chmod(QFile::encodeName(path).constData(), mode_t(fileMode)), 0);
         QCOMPARE(chmod(QFile::encodeName(folder.path()).constData(), mode_t(folderMode)), 0);
@@ -300,9 +308,8 @@ private slots:
 
     void databaseLockedByAnotherProgram()
     {
-        std::unique_ptr<ts::Fixture> fixture(filledFixture());
         QTemporaryDir folder;
-        const QString path = copyInto(*fixture, folder.path(), true);
+        const QString path = copyInto(*m_fixture, folder.path(), true);
         {
             // Another program holds the file locked while it writes.
             QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));

@@ -1,7 +1,8 @@
 // Writing when writing fails, and two copies of the program on one file: a
-// full disk during an answer, a check mark or the shutdown gives the error
-// box, leaves the file intact and lets a retry succeed once there is space;
-// two windows on the same folder lose none of each other's answers.
+// full disk during an answer, a check mark, the shutdown or an export gives
+// the error box, leaves the database intact and no half-written file, and a
+// retry succeeds once there is space; two windows on the same folder lose
+// none of each other's answers.
 //
 // A full disk is brought about with a file-size limit (RLIMIT_FSIZE) on this
 // process, which needs no special rights: a write that would grow a file
@@ -62,6 +63,14 @@ bool reportsAFailedWrite(const QString &message)
            message.contains(QStringLiteral("データベースの読み書きに失敗しました（disk I/O error）"));
 }
 
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+enum class Write { Answer, CheckMark, Shutdown, HistoryExport, PointsExport };
+
 } // namespace
 
 class TestReliabilityWrites : public QObject
@@ -69,65 +78,115 @@ class TestReliabilityWrites : public QObject
     Q_OBJECT
 
 private slots:
-    void fullDiskDuringAnAnswerAndACheckMark()
+    void fullDiskDuringAWrite_data()
     {
-        ts::Fixture fixture(at::questions(3));
-        ts::Window window(fixture);
-        window->PageControl1->setCurrentIndex(1);
-        {
-            const auto full = diskFull(fixture);
-            QVERIFY(full && full->active());
-            at::answer(window, QStringLiteral("ア"));
-        }
-        QCOMPARE(window.dialogs.errors.size(), 1);
-        QVERIFY2(reportsAFailedWrite(window.dialogs.errors.first()), qPrintable(window.dialogs.errors.first()));
-        QCOMPARE(integrity(fixture), QStringLiteral("ok"));
-        QCOMPARE(fixture.rows(QStringLiteral("SELECT hantei, study_date FROM qbank WHERE id = 1")),
-                 (QList<QVariantList>{{QVariant(), QVariant()}}));
-        QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM \"qbank:qbrecord\"")).toInt(), 0);
-
-        // With space again the same question is answered as usual.
-        window->Button4Click();
-        at::answer(window, QStringLiteral("ア"));
-        QCOMPARE(window.dialogs.errors.size(), 1);
-        QCOMPARE(fixture.rows(QStringLiteral("SELECT hantei, study_date FROM qbank WHERE id = 1")),
-                 (QList<QVariantList>{{QStringLiteral("○"), QStringLiteral("2023-10-01")}}));
-        QCOMPARE(fixture.rows(QStringLiteral("SELECT id, hantei FROM \"qbank:qbrecord\"")),
-                 (QList<QVariantList>{{1, QStringLiteral("○")}}));
-        QCOMPARE(window->edtAnsRC->text(), QStringLiteral("1"));
-
-        {
-            const auto full = diskFull(fixture);
-            QVERIFY(full && full->active());
-            window->Button11Click();
-        }
-        QCOMPARE(window.dialogs.errors.size(), 2);
-        QVERIFY2(reportsAFailedWrite(window.dialogs.errors.last()), qPrintable(window.dialogs.errors.last()));
-        QVERIFY(fixture.scalar(QStringLiteral("SELECT ckmark FROM qbank WHERE id = 1")).isNull());
-        window->Button11Click();
-        QCOMPARE(window.dialogs.errors.size(), 2);
-        QCOMPARE(fixture.scalar(QStringLiteral("SELECT ckmark FROM qbank WHERE id = 1")).toString(),
-                 QStringLiteral("◆"));
-        QCOMPARE(integrity(fixture), QStringLiteral("ok"));
+        QTest::addColumn<Write>("write");
+        QTest::newRow("answer") << Write::Answer;
+        QTest::newRow("check mark") << Write::CheckMark;
+        QTest::newRow("usage log at shutdown") << Write::Shutdown;
+        QTest::newRow("history export") << Write::HistoryExport;
+        QTest::newRow("points export") << Write::PointsExport;
     }
 
-    void fullDiskAtShutdownLeavesTheRunAsAKilledOne()
+    void fullDiskDuringAWrite()
     {
-        ts::Fixture fixture(at::questions(1));
+        QFETCH(Write, write);
+        QList<ts::Answer> answers;
+        for (int i = 0; i < 12; ++i)
+            answers.append({1 + i % 3, i % 2, QStringLiteral("2023-09-%1 10:00:00").arg(1 + i, 2, 10, QLatin1Char('0'))});
+        QList<ts::Question> questions = at::questions(3);
+        for (ts::Question &question : questions)
+            question.point = QStringLiteral("覚えておくこと。").repeated(60);
+        ts::Fixture fixture(questions, answers);
+        auto window = std::make_unique<ts::Window>(fixture);
+        (*window)->PageControl1->setCurrentIndex(1);
+        const QString csvPath = QDir(fixture.folder()).filePath(QStringLiteral("export.csv"));
+        window->dialogs.saveName = csvPath;
+        // A file of that name from before must survive a failed export whole.
         {
-            ts::Window window(fixture);
-            const auto full = diskFull(fixture);
+            QFile old(csvPath);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old file\r\n");
+        }
+        const auto attempt = [&] {
+            switch (write) {
+            case Write::Answer:
+                at::answer(*window, QStringLiteral("ア"));
+                break;
+            case Write::CheckMark:
+                (*window)->Button11Click();
+                break;
+            case Write::Shutdown:
+                window->close();
+                break;
+            case Write::HistoryExport:
+                (*window)->Button30Click();
+                break;
+            case Write::PointsExport:
+                (*window)->btnPointCSVClick();
+                break;
+            }
+        };
+        const bool toFile = write == Write::HistoryExport || write == Write::PointsExport;
+        {
+            // The exports write only their file; a limit below its size is a
+            // disk that fills up while it is written.
+            const auto full = toFile ? std::make_unique<FileSizeLimit>(500) : diskFull(fixture);
             QVERIFY(full && full->active());
-            window.close();
-            QCOMPARE(window.dialogs.errors.size(), 1);
-            QVERIFY2(reportsAFailedWrite(window.dialogs.errors.first()), qPrintable(window.dialogs.errors.first()));
+            attempt();
+        }
+        QCOMPARE(window->dialogs.errors.size(), 1);
+        const QString &error = window->dialogs.errors.first();
+        if (toFile) {
+            QVERIFY2(error.contains(csvPath) && error.contains(QStringLiteral("書き込めません")), qPrintable(error));
+            QCOMPARE(contents(csvPath), QByteArray("old file\r\n"));
+            QCOMPARE(QDir(fixture.folder()).entryList({QStringLiteral("export*")}, QDir::Files),
+                     QStringList{QStringLiteral("export.csv")}); // no half-written file beside it
+        } else {
+            QVERIFY2(reportsAFailedWrite(error), qPrintable(error));
         }
         QCOMPARE(integrity(fixture), QStringLiteral("ok"));
-        QCOMPARE(fixture.rows(QStringLiteral("SELECT START_DATE_TIME, END_DATE_TIME FROM \"qbank:gcount\"")),
-                 (QList<QVariantList>{{QStringLiteral("2023-10-01 09:00:00"), QVariant()}}));
-        ts::Window next(fixture);
-        QVERIFY(next.dialogs.errors.isEmpty());
-        QCOMPARE(next->edtStartRC->text(), QStringLiteral("2"));
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM \"qbank:qbrecord\"")).toInt(), 12);
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT hantei, study_date, ckmark FROM qbank WHERE id = 1")),
+                 (QList<QVariantList>{{QVariant(), QVariant(), QVariant()}}));
+
+        // With space again the same step succeeds.
+        switch (write) {
+        case Write::Answer:
+            (*window)->Button4Click();
+            attempt();
+            QCOMPARE(fixture.rows(QStringLiteral("SELECT hantei, study_date FROM qbank WHERE id = 1")),
+                     (QList<QVariantList>{{QStringLiteral("○"), QStringLiteral("2023-10-01")}}));
+            QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM \"qbank:qbrecord\"")).toInt(), 13);
+            QCOMPARE((*window)->edtAnsRC->text(), QStringLiteral("13"));
+            break;
+        case Write::CheckMark:
+            attempt();
+            QCOMPARE(fixture.scalar(QStringLiteral("SELECT ckmark FROM qbank WHERE id = 1")).toString(),
+                     QStringLiteral("◆"));
+            break;
+        case Write::Shutdown:
+            // The run's row stays as a killed run's; the next run counts it.
+            QCOMPARE(fixture.rows(QStringLiteral("SELECT START_DATE_TIME, END_DATE_TIME FROM \"qbank:gcount\"")),
+                     (QList<QVariantList>{{QStringLiteral("2023-10-01 09:00:00"), QVariant()}}));
+            window = std::make_unique<ts::Window>(fixture);
+            QVERIFY(window->dialogs.errors.isEmpty());
+            QCOMPARE((*window)->edtStartRC->text(), QStringLiteral("2"));
+            window->close();
+            QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM \"qbank:gcount\""
+                                                   " WHERE END_DATE_TIME IS NOT NULL")).toInt(), 1);
+            break;
+        case Write::HistoryExport:
+        case Write::PointsExport:
+            attempt();
+            QCOMPARE(window->dialogs.errors.size(), 1);
+            const QList<QByteArray> lines = contents(csvPath).split('\n');
+            QCOMPARE(lines.size() - 2, write == Write::HistoryExport ? 12 : 3); // header and the empty end
+            break;
+        }
+        if (window->form)
+            QCOMPARE(window->dialogs.errors.size(), 1);
+        QCOMPARE(integrity(fixture), QStringLiteral("ok"));
     }
 
     void twoWindowsOnOneFolderLoseNothing()
