@@ -16,6 +16,20 @@ const char *const kHistory = "SELECT ID, DATE_TIME FROM \"qbank:qbrecord\"";
 const char *const kQuestions = "SELECT ID, HANTEI, study_date, CKMARK FROM QBANK";
 const char *const kUsage = "SELECT rowid, START_DATE_TIME, END_DATE_TIME FROM \"qbank:gcount\"";
 
+// The running totals of the history and the columns they group by; each must
+// agree with the history it sums up, rows the same, in both directions.
+const std::pair<const char *, const char *> kTotals[] = {
+    {"history_by_question", "ID, EXAM_NAME, NUMBER, CATEGORY, KEYWORD"},
+    {"history_by_category", "category_number, CATEGORY_main, CATEGORY"},
+    {"history_by_exam", "EXAM_NAME"},
+    {"history_by_day", "study_date"},
+};
+const char *const kTotalsDiffer =
+    "SELECT count(*) FROM (SELECT %2, rows, answers, wrong FROM %1"
+    " EXCEPT SELECT %2, count(*), count(ID), CAST(total(MIS) AS INTEGER) FROM \"qbank:qbrecord\" GROUP BY %2)"
+    " + (SELECT count(*) FROM (SELECT %2, count(*), count(ID), CAST(total(MIS) AS INTEGER)"
+    " FROM \"qbank:qbrecord\" GROUP BY %2 EXCEPT SELECT %2, rows, answers, wrong FROM %1))";
+
 QString stamp(const QDateTime &time) { return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 QString key(const QString &id, const QString &dateTime) { return id + QLatin1Char('|') + dateTime; }
 
@@ -155,6 +169,15 @@ Findings check(const QString &databasePath, const QList<Process> &processes, boo
                     findings.wrong.append(QStringLiteral("history row %1 that no process wrote").arg(it.key()));
                 else if (it.value() > 1)
                     findings.wrong.append(QStringLiteral("history row %1 stored %2 times").arg(it.key()).arg(it.value()));
+            }
+
+            for (const auto &[table, keys] : kTotals) {
+                if (!query.exec(QString::fromLatin1(kTotalsDiffer).arg(QString::fromLatin1(table), QString::fromLatin1(keys))))
+                    continue; // a file from before the running totals
+                if (query.next() && query.value(0).toInt() != 0)
+                    findings.wrong.append(QStringLiteral("%1 disagrees with the history in %2 rows")
+                                              .arg(QString::fromLatin1(table))
+                                              .arg(query.value(0).toInt()));
             }
 
             // Question rows: judgement, day and check mark of the last round.

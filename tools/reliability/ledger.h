@@ -40,7 +40,8 @@ struct Findings
 
 // Checks the database file against the given processes: the integrity of
 // the file, every reported answer stored with its question's judgement and
-// day, no history row that no process tried to write, the check marks and
+// day, no history row that no process tried to write, running totals that
+// agree with the history, the check marks and
 // judgements left by the last round that touched each question, and one
 // usage-log row per start. With lastRoundOnly only the answers and the
 // usage rows of the last round are checked (the quick check after a kill).
