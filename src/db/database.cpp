@@ -1,14 +1,17 @@
 #include "db/database.h"
 
 #include "db/error.h"
+#include "db/schema.h"
 #include "db/summary.h"
 
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <sqlite3.h>
 
 namespace db {
 
@@ -58,6 +61,7 @@ void Database::open()
     }
     try {
         configureDurability(connection);
+        ensureReadIndexes(connection);
         ensureSummaries(connection);
     } catch (const Error &) {
         connection.close();
@@ -83,6 +87,10 @@ void Database::configureDurability(QSqlDatabase &connection) const
     query.finish();
     if (!query.exec(QStringLiteral("PRAGMA synchronous=FULL")))
         throw Error(engineMessage(query.lastError()));
+    // Whole question rows are read at every new set: reading the file through
+    // a memory map spares a system call per page.
+    if (!query.exec(QStringLiteral("PRAGMA mmap_size=268435456")))
+        throw Error(engineMessage(query.lastError()));
 }
 
 bool Database::isOpen() const
@@ -94,6 +102,14 @@ void Database::close()
 {
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::database(m_connectionName, false).close();
+}
+
+sqlite3 *Database::nativeHandle() const
+{
+    const QVariant handle = this->handle().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw Error(QStringLiteral("データベースが開かれていません"));
+    return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 QSqlDatabase Database::handle() const

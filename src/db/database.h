@@ -34,6 +34,8 @@ public:
     void close();
 
     QSqlDatabase handle() const;
+    // The engine's own connection, for db::Statement. Throws when not open.
+    struct sqlite3 *nativeHandle() const;
 
 private:
     void configureDurability(QSqlDatabase &connection) const;
