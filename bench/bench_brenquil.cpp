@@ -130,6 +130,10 @@ int main(int argc, char *argv[])
     BenchClock clock;
     BenchDialogs dialogs;
     TForm1 form(work.path(), Services{&clock, &dialogs, nullptr});
+    // As a learner works: the window on screen, answering on the answer page.
+    form.show();
+    form.PageControl1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
 
     // Judging one answer with the whole statistics refresh, against the same
     // statistics run plainly by the sqlite3 shell.

@@ -76,7 +76,42 @@ private:
     std::function<void()> m_action;
 };
 
+// Runs a deferred refill when its widget is shown.
+class ShowFilter : public QObject
+{
+public:
+    ShowFilter(QWidget *widget, std::function<void()> refill) : QObject(widget), m_refill(std::move(refill)) {}
+
+    bool pending = false;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && pending) {
+            pending = false;
+            m_refill();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_refill;
+};
+
 } // namespace
+
+std::function<void()> refillWhenShown(QWidget *widget, std::function<void()> refill)
+{
+    auto *filter = new ShowFilter(widget, refill);
+    widget->installEventFilter(filter);
+    return [widget, filter, refill] {
+        if (widget->window()->isVisible() && !widget->isVisible()) {
+            filter->pending = true;
+            return;
+        }
+        filter->pending = false;
+        refill();
+    };
+}
 
 void onClick(QWidget *widget, std::function<void()> action)
 {

@@ -30,6 +30,12 @@ void keepFullWidth(QWidget *child);
 // Runs an action when the left mouse button is released over a widget.
 void onClick(QWidget *widget, std::function<void()> action);
 
+// Runs refill now, or, while the window is on screen but the widget is not
+// (its page is not the current one), when the widget is next shown: views of
+// pages the learner is not looking at are not redrawn after every answer.
+// Returns the function to call when the widget's data changed.
+std::function<void()> refillWhenShown(QWidget *widget, std::function<void()> refill);
+
 // A read-only edit for a number, right-aligned.
 class QLineEdit;
 QLineEdit *makeCounter(QWidget *parent, const char *name, int x, int y, int width, int height = 32);

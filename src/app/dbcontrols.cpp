@@ -1,5 +1,6 @@
 #include "app/dbcontrols.h"
 
+#include "app/controls.h"
 #include "db/encoding.h"
 #include "db/error.h"
 
@@ -231,9 +232,12 @@ DBGrid::DBGrid(db::DataSource *source, QList<GridColumn> columns, QWidget *paren
                 setColumnWidth(i, qMax(60, sizeHintForColumn(i)));
         }
     };
-    connect(source, &db::DataSource::rowsChanged, this, [this, resizeAutomatic] {
+    // The rows are replaced at once; sizing the automatic columns waits until
+    // the grid is on screen.
+    const std::function<void()> resizeWhenShown = refillWhenShown(this, resizeAutomatic);
+    connect(source, &db::DataSource::rowsChanged, this, [this, resizeWhenShown] {
         m_model->reset();
-        resizeAutomatic();
+        resizeWhenShown();
         syncFromDataSet();
     });
     connect(source, &db::DataSource::currentChanged, this, [this] {

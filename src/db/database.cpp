@@ -7,9 +7,11 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <sqlite3.h>
 
 namespace db {
 
@@ -53,14 +55,13 @@ const char *const kProbeEnd = "ROLLBACK";
 
 } // namespace
 
-QString engineMessage(const QSqlError &error)
+QString engineMessage(int code, const QString &engineText)
 {
-    const QString engineText = error.databaseText().trimmed();
-    const QString text = engineText.isEmpty() ? error.text().trimmed() : engineText;
+    const QString text = engineText.trimmed();
     // The engine's own words stay in the message; the errors a learner can
     // do something about get a sentence in front.
     QString explanation;
-    switch (primaryCode(error)) {
+    switch (code < 0 ? code : code & 0xff) {
     case kBusy:
     case kLocked:
         explanation = QStringLiteral("データベースは別のプログラムが使用中です");
@@ -85,6 +86,12 @@ QString engineMessage(const QSqlError &error)
         return text;
     }
     return QStringLiteral("%1（%2）").arg(explanation, text);
+}
+
+QString engineMessage(const QSqlError &error)
+{
+    const QString engineText = error.databaseText().trimmed();
+    return engineMessage(primaryCode(error), engineText.isEmpty() ? error.text() : engineText);
 }
 
 Database::Database()
@@ -153,6 +160,7 @@ void Database::open()
         requireTables(connection);
         configureDurability(connection);
         probeWriting(connection);
+        ensureReadIndexes(connection);
         ensureSummaries(connection);
     } catch (const Error &) {
         connection.close();
@@ -214,6 +222,10 @@ void Database::configureDurability(QSqlDatabase &connection) const
     }
     if (!query.exec(QString::fromLatin1(kFullSync)))
         throw openError(query.lastError());
+    // Whole question rows are read at every new set: reading the file through
+    // a memory map spares a system call per page.
+    if (!query.exec(QStringLiteral("PRAGMA mmap_size=268435456")))
+        throw openError(query.lastError());
 }
 
 void Database::probeWriting(QSqlDatabase &connection) const
@@ -245,6 +257,14 @@ void Database::close()
 {
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::database(m_connectionName, false).close();
+}
+
+sqlite3 *Database::nativeHandle() const
+{
+    const QVariant handle = this->handle().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw Error(QStringLiteral("データベースが開かれていません"));
+    return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 QSqlDatabase Database::handle() const

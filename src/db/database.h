@@ -18,6 +18,8 @@ inline const char *const kDatabaseFileName = "brenquil.db";
 // sentence in front that says what happened; the engine's words follow in
 // brackets.
 QString engineMessage(const QSqlError &error);
+// The same for a result code and message of the engine's own interface.
+QString engineMessage(int code, const QString &engineText);
 
 class Database
 {
@@ -39,6 +41,8 @@ public:
     void close();
 
     QSqlDatabase handle() const;
+    // The engine's own connection, for db::Statement. Throws when not open.
+    struct sqlite3 *nativeHandle() const;
 
 private:
     // The steps of open(), in this order; each throws db::Error with a

@@ -2,11 +2,9 @@
 
 #include "db/database.h"
 #include "db/error.h"
+#include "db/statement.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace db {
 
@@ -53,38 +51,25 @@ QString Query::effectiveSql() const
     return match.captured(1) + m_deferred.eager.join(QLatin1Char(',')) + text.mid(match.capturedStart(2));
 }
 
-void Query::prepareAndRun(QSqlQuery &query, const QString &statement) const
-{
-    query.setForwardOnly(true);
-    if (!query.prepare(statement))
-        throw AppError(engineMessage(query.lastError()));
-    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
-        query.bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!query.exec())
-        throw AppError(engineMessage(query.lastError()));
-}
-
 void Query::open()
 {
     close();
-    const QString statement = effectiveSql();
-    const bool deferring = statement != sqlText();
-    QSqlQuery query(m_database.handle());
-    prepareAndRun(query, statement);
-    const QSqlRecord record = query.record();
-    const int width = record.count();
+    const QString text = effectiveSql();
+    const bool deferring = text != sqlText();
+    Statement statement(m_database, text);
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
+        statement.bind(it.key(), it.value());
+    const int width = statement.columnCount();
     QStringList columns;
     for (int i = 0; i < width; ++i)
-        columns.append(record.fieldName(i));
+        columns.append(statement.columnName(i));
     QVector<QVector<QVariant>> rows;
-    while (query.next()) {
+    while (statement.step()) {
         QVector<QVariant> row(width);
         for (int i = 0; i < width; ++i)
-            row[i] = query.value(i);
+            row[i] = statement.value(i);
         rows.append(std::move(row));
     }
-    if (query.lastError().isValid())
-        throw AppError(engineMessage(query.lastError()));
     m_firstDeferred = -1;
     m_keyColumn = -1;
     if (deferring) {
@@ -132,31 +117,26 @@ void Query::fetchDeferred(int row) const
             marks.append(QStringLiteral("?"));
         }
     }
-    QSqlQuery query(m_database.handle());
-    query.setForwardOnly(true);
-    const QString statement = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
-                                  .arg(m_deferred.key, m_deferred.deferred.join(QLatin1Char(',')),
-                                       m_deferred.table, marks.join(QLatin1Char(',')));
-    if (!query.prepare(statement))
-        throw AppError(engineMessage(query.lastError()));
-    for (const QVariant &key : std::as_const(keys))
-        query.addBindValue(key);
-    if (!query.exec())
-        throw AppError(engineMessage(query.lastError()));
-    while (query.next()) {
+    Statement statement(m_database, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+                                        .arg(m_deferred.key, m_deferred.deferred.join(QLatin1Char(',')),
+                                             m_deferred.table, marks.join(QLatin1Char(','))));
+    for (int i = 0; i < keys.size(); ++i)
+        statement.bind(i + 1, keys.at(i));
+    while (statement.step()) {
         QVector<QVariant> values(m_deferred.deferred.size());
         for (int i = 0; i < values.size(); ++i)
-            values[i] = query.value(i + 1);
-        m_deferredCache.insert(query.value(0).toLongLong(), std::move(values));
+            values[i] = statement.value(i + 1);
+        m_deferredCache.insert(statement.value(0).toLongLong(), std::move(values));
     }
-    if (query.lastError().isValid())
-        throw AppError(engineMessage(query.lastError()));
 }
 
 void Query::execute()
 {
-    QSqlQuery query(m_database.handle());
-    prepareAndRun(query, sqlText());
+    Statement statement(m_database, sqlText());
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
+        statement.bind(it.key(), it.value());
+    while (statement.step()) {
+    }
 }
 
 void Query::replace(const QString &statement, const QMap<QString, QVariant> &params)

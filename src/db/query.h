@@ -6,8 +6,6 @@
 
 #include <QMap>
 
-class QSqlQuery;
-
 namespace db {
 
 class Database;
@@ -59,7 +57,6 @@ protected:
     QVariant cell(int row, int column) const override;
 
 private:
-    void prepareAndRun(QSqlQuery &query, const QString &statement) const;
     void fetchDeferred(int row) const;
 
     Database &m_database;

@@ -67,7 +67,22 @@ const char *const kCreateStatements[] = {
     R"(CREATE INDEX qbrecord_day ON "qbank:qbrecord" (study_date, MIS))",
 };
 
+// Every column of a question but its long texts and figures, which stand
+// before the status columns in a row: the question lists read their rows
+// from this index alone. It leads with ID so that a list without an order
+// still comes in stored order.
+const char *const kListIndex =
+    "CREATE INDEX IF NOT EXISTS qbank_rows ON QBANK (ID, EXAM_NAME, NUMBER, CATEGORY, category_number,"
+    " category_main, KEYWORD, CORRECT, HANTEI, CKMARK, study_date)";
+
 } // namespace
+
+void ensureReadIndexes(QSqlDatabase &database)
+{
+    QSqlQuery query(database);
+    if (!query.exec(QString::fromLatin1(kListIndex)))
+        throw Error(query.lastError().text());
+}
 
 void createSchema(QSqlDatabase &database)
 {
@@ -76,6 +91,7 @@ void createSchema(QSqlDatabase &database)
         if (!query.exec(QString::fromUtf8(statement)))
             throw Error(query.lastError().text());
     }
+    ensureReadIndexes(database);
     ensureSummaries(database);
 }
 

@@ -19,6 +19,10 @@ inline const char *const kVersionTable = "version";
 // Creates every table, index and summary in an empty database. Throws db::Error.
 void createSchema(QSqlDatabase &database);
 
+// Adds the indexes the program reads through where a database lacks them
+// (one built by an older builder). Throws db::Error.
+void ensureReadIndexes(QSqlDatabase &database);
+
 // The 23 middle categories in table order; their 1-based position is the
 // category number.
 const QStringList &middleCategories();

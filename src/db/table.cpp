@@ -4,11 +4,10 @@
 #include "db/encoding.h"
 #include "db/error.h"
 
+#include "db/statement.h"
+
 #include <QDate>
 #include <QDateTime>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTime>
 
 namespace db {
@@ -34,27 +33,23 @@ void Table::open()
 {
     cancel();
     m_pages.clear();
-    QSqlQuery query(m_database.handle());
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quotedName())))
-        throw AppError(engineMessage(query.lastError()));
-    const QSqlRecord record = query.record();
     QStringList columns;
-    for (int i = 0; i < record.count(); ++i)
-        columns.append(record.fieldName(i));
-    if (!query.exec(QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM %1").arg(quotedName())) ||
-        !query.next())
-        throw AppError(engineMessage(query.lastError()));
-    m_count = query.value(0).toInt();
-    m_firstRowId = m_count > 0 ? query.value(1).toLongLong() : 1;
-    m_dense = m_count == 0 || query.value(2).toLongLong() - m_firstRowId + 1 == m_count;
+    {
+        Statement shape(m_database, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quotedName()));
+        for (int i = 0; i < shape.columnCount(); ++i)
+            columns.append(shape.columnName(i));
+    }
+    Statement extent(m_database, QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM %1").arg(quotedName()));
+    extent.step();
+    m_count = extent.value(0).toInt();
+    m_firstRowId = m_count > 0 ? extent.value(1).toLongLong() : 1;
+    m_dense = m_count == 0 || extent.value(2).toLongLong() - m_firstRowId + 1 == m_count;
     m_rowIds.clear();
     if (!m_dense) {
-        if (!query.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quotedName())))
-            throw AppError(engineMessage(query.lastError()));
+        Statement ids(m_database, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quotedName()));
         m_rowIds.reserve(m_count);
-        while (query.next())
-            m_rowIds.append(query.value(0).toLongLong());
+        while (ids.step())
+            m_rowIds.append(ids.value(0).toLongLong());
         m_count = m_rowIds.size();
     }
     opened(std::move(columns));
@@ -79,25 +74,19 @@ const QVector<QVector<QVariant>> &Table::page(int index) const
         m_pages.clear();
     const int firstRow = index * kPageRows;
     const int lastRow = qMin(m_count, firstRow + kPageRows) - 1;
-    QSqlQuery query(m_database.handle());
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid BETWEEN ? AND ? ORDER BY rowid").arg(quotedName())))
-        throw AppError(engineMessage(query.lastError()));
-    query.addBindValue(rowId(firstRow));
-    query.addBindValue(rowId(lastRow));
-    if (!query.exec())
-        throw AppError(engineMessage(query.lastError()));
+    Statement statement(m_database,
+                        QStringLiteral("SELECT * FROM %1 WHERE rowid BETWEEN ? AND ? ORDER BY rowid").arg(quotedName()));
+    statement.bind(1, rowId(firstRow));
+    statement.bind(2, rowId(lastRow));
     QVector<QVector<QVariant>> rows;
     rows.reserve(lastRow - firstRow + 1);
     const int width = m_columns.size();
-    while (query.next()) {
+    while (statement.step()) {
         QVector<QVariant> row(width);
         for (int i = 0; i < width; ++i)
-            row[i] = query.value(i);
+            row[i] = statement.value(i);
         rows.append(std::move(row));
     }
-    if (query.lastError().isValid())
-        throw AppError(engineMessage(query.lastError()));
     if (rows.size() != lastRow - firstRow + 1)
         throw AppError(QStringLiteral("表 %1 の行が読めません").arg(m_tableName));
     return *m_pages.insert(index, std::move(rows));
@@ -164,28 +153,26 @@ void Table::post()
     QStringList names;
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
         names.append(QLatin1Char('"') + m_columns.at(it.key()) + QLatin1Char('"'));
-    QSqlQuery query(m_database.handle());
-    QString statement;
+    QString text;
     if (m_state == State::Insert) {
-        statement = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(quotedName(), names.join(QLatin1Char(',')),
-                             QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(quotedName(), names.join(QLatin1Char(',')),
+                        QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
     } else {
-        statement = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                        .arg(quotedName(), names.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ?"));
+        text = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                   .arg(quotedName(), names.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ?"));
     }
-    if (!query.prepare(statement))
-        throw AppError(engineMessage(query.lastError()));
+    Statement statement(m_database, text);
+    int position = 0;
     for (const QVariant &value : std::as_const(m_pending))
-        query.addBindValue(value);
+        statement.bind(++position, value);
     if (m_state == State::Edit)
-        query.addBindValue(rowId(m_current));
-    if (!query.exec())
-        throw AppError(engineMessage(query.lastError()));
+        statement.bind(++position, rowId(m_current));
+    statement.step();
 
     // The commit succeeded: bring the snapshot in line without re-reading it.
     if (m_state == State::Insert) {
-        const qint64 id = query.lastInsertId().toLongLong();
+        const qint64 id = statement.lastInsertRowId();
         if (m_dense && m_count > 0 && id != m_firstRowId + m_count) {
             for (qint64 row = 0; row < m_count; ++row)
                 m_rowIds.append(m_firstRowId + row);

@@ -1,5 +1,6 @@
 // The correct rate per middle category: one diamond per category at its
 // rate, categories 1 to 23 from top to bottom, and the pass line at 70.
+#include "app/controls.h"
 #include "stats/charts.h"
 #include "stats/chartparts.h"
 #include "stats/chartview.h"
@@ -106,7 +107,8 @@ QChartView *buildCategoryChart(QWidget *page, db::DataSet *rows)
     view->setAnimated(true);
     view->setFullView(QRectF(QPointF(xRange.first, yRange.first), QPointF(xRange.second, yRange.second)));
 
-    QObject::connect(rows, &db::DataSet::rowsChanged, rates, [rows, rates] { rates->replace(categoryRatePoints(*rows)); });
+    QObject::connect(rows, &db::DataSet::rowsChanged, rates,
+                     refillWhenShown(view, [rows, rates] { rates->replace(categoryRatePoints(*rows)); }));
     rates->replace(categoryRatePoints(*rows));
     return view;
 }

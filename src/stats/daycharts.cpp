@@ -1,5 +1,6 @@
 // The two charts over days: the correct rate per answer day as a line with
 // the pass line, and the minutes studied per day as bars with their marks.
+#include "app/controls.h"
 #include "stats/charts.h"
 #include "stats/chartparts.h"
 #include "stats/chartview.h"
@@ -70,7 +71,7 @@ QChartView *buildDailyRateChart(QWidget *page, db::DataSet *rows)
         view->setFullView(QRectF(QPointF(days.first, yRange.first), QPointF(days.second, yRange.second)));
         dates->update();
     };
-    QObject::connect(rows, &db::DataSet::rowsChanged, view, refill);
+    QObject::connect(rows, &db::DataSet::rowsChanged, view, refillWhenShown(view, refill));
     refill();
     return view;
 }
@@ -173,7 +174,7 @@ QChartView *buildStudyTimeChart(QWidget *page, db::DataSet *rows)
         bars->update();
         dates->update();
     };
-    QObject::connect(rows, &db::DataSet::rowsChanged, view, refill);
+    QObject::connect(rows, &db::DataSet::rowsChanged, view, refillWhenShown(view, refill));
     refill();
     return view;
 }

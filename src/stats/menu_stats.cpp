@@ -152,46 +152,38 @@ void TForm1::buildStatisticsPanel()
     Panel7->setEnabled(false);
 }
 
-namespace {
-
-qint64 runCount(db::Query *query, stats::sql::Count count, const QString &category)
-{
-    query->close();
-    query->clear();
-    const QStringList lines = stats::sql::menuCountLines(count, !category.isNull());
-    for (const QString &line : lines)
-        query->add(line);
-    if (!category.isNull())
-        query->setParam(QStringLiteral("category"), category);
-    query->open();
-    return query->value(0, 0).toLongLong();
-}
-
-} // namespace
-
 void TForm1::RefreshMenuStatistics()
 {
-    using stats::sql::Count;
+    // One grouped count gives all three columns; the total row counts every
+    // question, also one whose category is none of the 23 names.
+    qryMenuCount->replace(QString::fromUtf8(stats::sql::kMenuCounts));
     const QStringList &categories = db::middleCategories();
-    // Column by column, each field written as soon as its count is known.
-    const std::pair<Count, std::array<QLineEdit *, 24> *> columns[] = {
-        {Count::Questions, &edtAll}, {Count::Answered, &edtAns}, {Count::Correct, &edtOk}};
-    for (const auto &[count, fields] : columns) {
-        for (int row = 0; row < 23; ++row)
-            (*fields)[row]->setText(QString::number(runCount(qryMenuCount, count, categories.at(row))));
-        (*fields)[23]->setText(QString::number(runCount(qryMenuCount, count, QString())));
+    std::array<qint64, 24> questions{}, answered{}, correct{};
+    for (int group = 0; group < qryMenuCount->recordCount(); ++group) {
+        const qint64 counts[] = {qryMenuCount->value(group, 1).toLongLong(), qryMenuCount->value(group, 2).toLongLong(),
+                                 qryMenuCount->value(group, 3).toLongLong()};
+        const QVariant category = qryMenuCount->value(group, 0);
+        const int row = category.isNull() ? -1 : categories.indexOf(category.toString());
+        for (int target : {row, 23}) {
+            if (target < 0)
+                continue;
+            questions[target] += counts[0];
+            answered[target] += counts[1];
+            correct[target] += counts[2];
+        }
     }
-
     for (int row = 0; row < 24; ++row) {
+        edtAll[row]->setText(QString::number(questions[row]));
+        edtAns[row]->setText(QString::number(answered[row]));
+        edtOk[row]->setText(QString::number(correct[row]));
         // A row without answers shows 0 and keeps the fill it had.
-        const qint64 answered = edtAns[row]->text().toLongLong();
-        if (edtAns[row]->text() == QLatin1String("0") || answered <= 0) {
+        if (answered[row] == 0) {
             edtOkRate[row]->setText(QStringLiteral("0"));
             continue;
         }
-        const qint64 rate = stats::menuRate(edtOk[row]->text().toLongLong(), answered);
+        const qint64 rate = stats::menuRate(correct[row], answered[row]);
         edtOkRate[row]->setText(QString::number(rate));
-        stats::setFill(edtOkRate[row], stats::bandFill(edtOkRate[row]->text().toLongLong()));
+        stats::setFill(edtOkRate[row], stats::bandFill(rate));
     }
 }
 

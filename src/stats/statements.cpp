@@ -37,21 +37,10 @@ const char *const kStudyMinutes =
     "SELECT study_date, CAST(total(study_sec)/60 AS INTEGER) AS studymin FROM \"qbank:gcount\" "
     "where study_sec is not null group by study_date";
 
-QStringList menuCountLines(Count count, bool withCategory)
-{
-    QStringList lines{QStringLiteral("SELECT count(*)"), QStringLiteral("FROM qbank")};
-    if (withCategory) {
-        lines << QStringLiteral("WHERE category=:category ");
-        if (count == Count::Answered)
-            lines << QStringLiteral("and (hantei='○' or hantei='×') ");
-        else if (count == Count::Correct)
-            lines << QStringLiteral("and hantei='○' ");
-    } else if (count == Count::Answered) {
-        lines << QStringLiteral("WHERE hantei='○' or hantei='×' ");
-    } else if (count == Count::Correct) {
-        lines << QStringLiteral("WHERE hantei='○' ");
-    }
-    return lines;
-}
+const char *const kMenuCounts =
+    "SELECT category, count(*) AS questions,"
+    " count(CASE WHEN hantei='○' OR hantei='×' THEN 1 END) AS answered,"
+    " count(CASE WHEN hantei='○' THEN 1 END) AS correct"
+    " FROM qbank GROUP BY category";
 
 } // namespace stats::sql

@@ -26,11 +26,8 @@ extern const char *const kDayRates;
 // Minutes studied per day from the completed runs of the usage log.
 extern const char *const kStudyMinutes;
 
-// What a menu count counts.
-enum class Count { Questions, Answered, Correct };
-
-// The lines of one count statement. With a category the statement has the
-// parameter :category; without one it counts the whole question bank.
-QStringList menuCountLines(Count count, bool withCategory);
+// The menu table's three counts for every middle category in one pass:
+// category, questions, answered ("○" or "×") and correct ("○").
+extern const char *const kMenuCounts;
 
 } // namespace stats::sql
