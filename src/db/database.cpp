@@ -41,6 +41,7 @@ int primaryCode(const QSqlError &error)
 }
 
 const char *const kTableNames = "SELECT name FROM sqlite_master WHERE type = 'table'";
+const char *const kFirstRow = "SELECT * FROM \"%1\" LIMIT 1";
 const char *const kJournalMode = "PRAGMA journal_mode";
 const char *const kSwitchToWal = "PRAGMA journal_mode=WAL";
 const char *const kFullSync = "PRAGMA synchronous=FULL";
@@ -187,6 +188,16 @@ void Database::requireTables(QSqlDatabase &connection) const
     if (!missing.isEmpty()) {
         throw Error(QStringLiteral("データベース %1 は Brenquil のデータベースではありません（no such table: %2）")
                         .arg(filePath(), missing.join(QStringLiteral(", "))));
+    }
+    // The first row of each table: damage at the top of a table shows here,
+    // before anything is written (the rest is read as it is needed).
+    for (const char *name : {kVersionTable, kQuestionsTable, kHistoryTable, kUsageTable}) {
+        if (!query.exec(QString::fromLatin1(kFirstRow).arg(QString::fromLatin1(name))))
+            throw openError(query.lastError());
+        query.next();
+        if (query.lastError().isValid())
+            throw openError(query.lastError());
+        query.finish();
     }
 }
 
