@@ -207,8 +207,8 @@ private slots:
         // Where the cut is found first depends on the pages it took away.
         QTest::newRow("cut short, used before") << Damage::Truncated << true << QStringLiteral("壊れて");
         QTest::newRow("garbage in an index page, never opened") << Damage::IndexPageGarbage << false << unreadable;
-        QTest::newRow("garbage in the questions' page, used before")
-            << Damage::TablePageGarbage << true << QStringLiteral("データベースが壊れています");
+        QTest::newRow("garbage in the questions' first page, used before")
+            << Damage::TablePageGarbage << true << unreadable;
     }
 
     void damagedDatabaseIsReportedAndLeftAlone()
@@ -266,6 +266,36 @@ private slots:
 
         QCOMPARE(QFile::exists(path), existed);
         QVERIFY2(contents(path) == before, "the damaged file was written to");
+    }
+
+    void damageDeeperInTheFileStopsTheFirstHandlerThatNeedsIt()
+    {
+        QTemporaryDir folder;
+        const QString path = copyInto(*m_fixture, folder.path(), true);
+        // The page with the last questions (the last leaf in tree order).
+        const int page = m_fixture->scalar(QStringLiteral(
+            "SELECT pageno FROM dbstat WHERE name = 'QBANK' AND pagetype = 'leaf' ORDER BY path DESC LIMIT 1")).toInt();
+        QVERIFY(page > 1);
+        overwritePage(path, page);
+        const auto pageBytes = [&] { return contents(path).mid((page - 1) * 4096, 4096); };
+        const QByteArray before = pageBytes();
+
+        ts::FakeClock clock;
+        ts::FakeDialogs dialogs;
+        {
+            TForm1 window(folder.path(), Services{&clock, &dialogs, nullptr});
+            QVERIFY(dialogs.errors.isEmpty()); // start-up does not need that page
+            window.PageControl1->setCurrentIndex(1);
+            window.Button5Click();
+            QCOMPARE(window.dbeID->text(), QStringLiteral("60"));
+            window.cbxAns->setCurrentIndex(0);
+            window.Button1Click();
+            QCOMPARE(dialogs.errors.size(), 1);
+            QVERIFY2(dialogs.errors.first().contains(QStringLiteral("データベースが壊れています")),
+                     qPrintable(dialogs.errors.first()));
+            QCOMPARE(window.edtAnsRC->text(), QStringLiteral("60")); // no history row for it
+        }
+        QVERIFY2(pageBytes() == before, "the damaged page was written to");
     }
 
     void readOnlyOrUnreadableDatabaseIsReportedAndLeftAlone_data()

@@ -71,6 +71,7 @@ qtest_rows() {
 echo "Deterministic cases ..."
 qtest_rows test_reliability_files \
     damagedDatabaseIsReportedAndLeftAlone "damaged file (missing, empty, text, cut, garbage)" \
+    damageDeeperInTheFileStopsTheFirstHandlerThatNeedsIt "damaged page found later (by an answer)" \
     readOnlyOrUnreadableDatabaseIsReportedAndLeftAlone "read-only or unreadable file or folder" \
     databaseLockedByAnotherProgram "file locked by another program"
 qtest_rows test_reliability_writes \
