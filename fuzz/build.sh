@@ -22,7 +22,7 @@ fi
 OUT="$BUILD/fuzz"
 mkdir -p "$OUT"
 FLAGS="-std=c++17 -g -O1 -fPIC -fsanitize=fuzzer,address -Isrc $(pkg-config --cflags Qt6Core Qt6Sql)"
-LIBS="$CORE $(pkg-config --libs Qt6Widgets Qt6Sql Qt6Charts Qt6Svg)"
+LIBS="$CORE $(pkg-config --libs Qt6Widgets Qt6Sql Qt6Charts Qt6Svg sqlite3)"
 
 # shellcheck disable=SC2086
 "$CXX_FUZZ" $FLAGS fuzz/fuzz_csv.cpp src/export/csv.cpp src/export/csv_writer.cpp -o "$OUT/fuzz_csv" $LIBS
