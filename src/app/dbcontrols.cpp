@@ -158,14 +158,25 @@ public:
     void reset()
     {
         beginResetModel();
+        m_indicated = m_set->currentRow();
         endResetModel();
     }
 
-    void currentMoved() { emit headerDataChanged(Qt::Vertical, 0, qMax(0, rowCount() - 1)); }
+    // The row indicator moved: only the rows it left and reached change.
+    void currentMoved()
+    {
+        const int current = m_set->currentRow();
+        for (int row : {m_indicated, current}) {
+            if (row >= 0 && row < rowCount())
+                emit headerDataChanged(Qt::Vertical, row, row);
+        }
+        m_indicated = current;
+    }
 
 private:
     db::DataSet *m_set;
     QList<GridColumn> m_columns;
+    int m_indicated = -1; // the row the indicator stands on
 };
 
 namespace {
