@@ -115,26 +115,26 @@ public:
 
     QString text(int row, int column) const
     {
-        const GridColumn &spec = m_columns.at(column);
-        return db::displayText(spec.field, shownValue(m_set, row, spec.field));
+        const GridColumn &shown = m_columns.at(column);
+        return db::displayText(shown.field, shownValue(m_set, row, shown.field));
     }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (!index.isValid())
             return {};
-        const GridColumn &spec = m_columns.at(index.column());
+        const GridColumn &shown = m_columns.at(index.column());
         switch (role) {
         case Qt::DisplayRole:
             return text(index.row(), index.column());
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(spec.alignment);
+            return QVariant::fromValue(shown.alignment);
         case Qt::ForegroundRole:
-            return spec.textColor.isValid() ? QVariant(spec.textColor) : QVariant();
+            return shown.textColor.isValid() ? QVariant(shown.textColor) : QVariant();
         case Qt::FontRole:
-            if (spec.fontPixelSize > 0) {
+            if (shown.fontPixelSize > 0) {
                 QFont font;
-                font.setPixelSize(spec.fontPixelSize);
+                font.setPixelSize(shown.fontPixelSize);
                 return font;
             }
             return {};
