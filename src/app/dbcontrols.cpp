@@ -102,6 +102,8 @@ public:
     DataSetModel(db::DataSet *set, QList<GridColumn> columns, QObject *parent)
         : QAbstractTableModel(parent), m_set(set), m_columns(std::move(columns))
     {
+        for (const GridColumn &column : m_columns)
+            m_kinds.append(db::kindOfColumn(column.field));
     }
 
     int rowCount(const QModelIndex &parent = {}) const override
@@ -116,7 +118,7 @@ public:
     QString text(int row, int column) const
     {
         const GridColumn &shown = m_columns.at(column);
-        return db::displayText(shown.field, shownValue(m_set, row, shown.field));
+        return db::displayText(m_kinds.at(column), shownValue(m_set, row, shown.field));
     }
 
     QVariant data(const QModelIndex &index, int role) const override
@@ -176,6 +178,7 @@ public:
 private:
     db::DataSet *m_set;
     QList<GridColumn> m_columns;
+    QList<db::ValueKind> m_kinds;
     int m_indicated = -1; // the row the indicator stands on
 };
 

@@ -91,18 +91,20 @@ void writeDataSet(const QString &path, const QString &header, const db::DataSet 
     if (!rows.isActive())
         throw AppError(QStringLiteral("出力するデータが開かれていません"));
     QVector<int> indexes;
+    QVector<db::ValueKind> kinds;
     for (const QString &column : columns) {
         const int index = rows.columnIndex(column);
         if (index < 0)
             throw AppError(QStringLiteral("項目 '%1' が見つかりません").arg(column));
         indexes.append(index);
+        kinds.append(db::kindOfColumn(column));
     }
 
     Writer writer(path);
     writer.writeLiteralLine(header);
     rows.forEachRow([&](const QVector<QVariant> &row) {
         for (int i = 0; i < indexes.size(); ++i)
-            writer.addValue(valueText(columns.at(i), row.at(indexes.at(i))));
+            writer.addValue(valueText(kinds.at(i), columns.at(i), row.at(indexes.at(i))));
         writer.endRecord();
     });
     writer.commit();
