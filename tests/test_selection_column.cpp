@@ -115,17 +115,17 @@ private slots:
 
     void panelsCaptionsAndNotes()
     {
-        for (const PanelSpec &spec : kPanels) {
-            auto *panel = find<QWidget>(spec.name);
+        for (const PanelSpec &expected : kPanels) {
+            auto *panel = find<QWidget>(expected.name);
             QVERIFY(panel);
             QCOMPARE(panel->parentWidget(), m_window->form->TabSheet1);
-            QCOMPARE(panel->geometry(), spec.geometry);
-            auto *caption = panel->findChild<QLabel *>(QString::fromLatin1(spec.caption));
+            QCOMPARE(panel->geometry(), expected.geometry);
+            auto *caption = panel->findChild<QLabel *>(QString::fromLatin1(expected.caption));
             QVERIFY(caption);
-            QCOMPARE(caption->text(), QString::fromUtf8(spec.captionText));
+            QCOMPARE(caption->text(), QString::fromUtf8(expected.captionText));
             QVERIFY(caption->font().bold());
-            if (spec.note) {
-                auto *note = panel->findChild<QLabel *>(QString::fromLatin1(spec.note));
+            if (expected.note) {
+                auto *note = panel->findChild<QLabel *>(QString::fromLatin1(expected.note));
                 QVERIFY(note);
                 QCOMPARE(note->text(), QStringLiteral("※最後の解答で間違えている問題"));
                 QCOMPARE(note->palette().color(QPalette::WindowText), QColor(0, 0, 255));
@@ -135,25 +135,25 @@ private slots:
 
     void radioGroupsHaveTheirItemsInColumnsAndStartOnTheFirst()
     {
-        for (const GroupSpec &spec : groupSpecs()) {
-            auto *group = find<RadioGroup>(spec.name);
+        for (const GroupSpec &expected : groupSpecs()) {
+            auto *group = find<RadioGroup>(expected.name);
             QVERIFY(group);
-            QCOMPARE(group->pos(), spec.position);
-            QCOMPARE(group->count(), spec.items.size());
-            for (int i = 0; i < spec.items.size(); ++i)
-                QCOMPARE(group->itemText(i), spec.items.at(i));
+            QCOMPARE(group->pos(), expected.position);
+            QCOMPARE(group->count(), expected.items.size());
+            for (int i = 0; i < expected.items.size(); ++i)
+                QCOMPARE(group->itemText(i), expected.items.at(i));
             QCOMPARE(group->itemIndex(), 0);
             // Columns are filled top to bottom, then left to right.
             const QList<QRadioButton *> buttons = group->findChildren<QRadioButton *>();
-            const int perColumn = (spec.items.size() + spec.columns - 1) / spec.columns;
+            const int perColumn = (expected.items.size() + expected.columns - 1) / expected.columns;
             for (int i = 1; i < buttons.size(); ++i) {
                 const QRect before = buttons.at(i - 1)->geometry();
                 const QRect here = buttons.at(i)->geometry();
                 if (i % perColumn == 0) {
-                    QVERIFY2(here.left() > before.right(), spec.name);
+                    QVERIFY2(here.left() > before.right(), expected.name);
                 } else {
                     QCOMPARE(here.left(), before.left());
-                    QVERIFY2(here.top() > before.top(), spec.name);
+                    QVERIFY2(here.top() > before.top(), expected.name);
                 }
             }
         }
@@ -248,8 +248,8 @@ private slots:
 
     void noTextIsCutOffOrCovered()
     {
-        for (const PanelSpec &spec : kPanels) {
-            auto *panel = find<QFrame>(spec.name);
+        for (const PanelSpec &expected : kPanels) {
+            auto *panel = find<QFrame>(expected.name);
             QVERIFY(panel);
             const QRect inside = panel->contentsRect();
             QList<QWidget *> children;

@@ -102,6 +102,8 @@ public:
     DataSetModel(db::DataSet *set, QList<GridColumn> columns, QObject *parent)
         : QAbstractTableModel(parent), m_set(set), m_columns(std::move(columns))
     {
+        for (const GridColumn &column : m_columns)
+            m_kinds.append(db::kindOfColumn(column.field));
     }
 
     int rowCount(const QModelIndex &parent = {}) const override
@@ -115,26 +117,26 @@ public:
 
     QString text(int row, int column) const
     {
-        const GridColumn &spec = m_columns.at(column);
-        return db::displayText(spec.field, shownValue(m_set, row, spec.field));
+        const GridColumn &shown = m_columns.at(column);
+        return db::displayText(m_kinds.at(column), shownValue(m_set, row, shown.field));
     }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (!index.isValid())
             return {};
-        const GridColumn &spec = m_columns.at(index.column());
+        const GridColumn &shown = m_columns.at(index.column());
         switch (role) {
         case Qt::DisplayRole:
             return text(index.row(), index.column());
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(spec.alignment);
+            return QVariant::fromValue(shown.alignment);
         case Qt::ForegroundRole:
-            return spec.textColor.isValid() ? QVariant(spec.textColor) : QVariant();
+            return shown.textColor.isValid() ? QVariant(shown.textColor) : QVariant();
         case Qt::FontRole:
-            if (spec.fontPixelSize > 0) {
+            if (shown.fontPixelSize > 0) {
                 QFont font;
-                font.setPixelSize(spec.fontPixelSize);
+                font.setPixelSize(shown.fontPixelSize);
                 return font;
             }
             return {};
@@ -158,14 +160,26 @@ public:
     void reset()
     {
         beginResetModel();
+        m_indicated = m_set->currentRow();
         endResetModel();
     }
 
-    void currentMoved() { emit headerDataChanged(Qt::Vertical, 0, qMax(0, rowCount() - 1)); }
+    // The row indicator moved: only the rows it left and reached change.
+    void currentMoved()
+    {
+        const int current = m_set->currentRow();
+        for (int row : {m_indicated, current}) {
+            if (row >= 0 && row < rowCount())
+                emit headerDataChanged(Qt::Vertical, row, row);
+        }
+        m_indicated = current;
+    }
 
 private:
     db::DataSet *m_set;
     QList<GridColumn> m_columns;
+    QList<db::ValueKind> m_kinds;
+    int m_indicated = -1; // the row the indicator stands on
 };
 
 namespace {

@@ -54,6 +54,16 @@ QVariant DataSet::value(int row, int column) const
     return cell(row, column);
 }
 
+void DataSet::forEachRow(const std::function<void(const QVector<QVariant> &)> &visit) const
+{
+    QVector<QVariant> values(m_columns.size());
+    for (int row = 0; row < recordCount(); ++row) {
+        for (int column = 0; column < values.size(); ++column)
+            values[column] = cell(row, column);
+        visit(values);
+    }
+}
+
 QVariant DataSet::value(int row, const QString &name) const
 {
     return value(row, requireColumn(name));

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 namespace db {
 
@@ -43,6 +44,8 @@ public:
     // Null outside the rows and columns of the result.
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString &name) const;
+    // Calls visit with every row in order (all columns), for exports.
+    virtual void forEachRow(const std::function<void(const QVector<QVariant> &row)> &visit) const;
 
 signals:
     // The rows were replaced (opened, closed, a row added).

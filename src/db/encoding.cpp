@@ -106,9 +106,14 @@ QDateTime dateTimeFromStorage(const QVariant &value)
 
 QString displayText(const QString &columnName, const QVariant &value)
 {
+    return displayText(kindOfColumn(columnName), value);
+}
+
+QString displayText(ValueKind kind, const QVariant &value)
+{
     if (value.isNull() || !value.isValid())
         return QString();
-    switch (kindOfColumn(columnName)) {
+    switch (kind) {
     case ValueKind::Date: {
         const QDate date = dateFromStorage(value);
         return date.isValid() ? shownDate(date) : value.toString();
@@ -118,12 +123,16 @@ QString displayText(const QString &columnName, const QVariant &value)
         return time.isValid() ? shownTime(time) : value.toString();
     }
     case ValueKind::DateTime: {
-        const QDateTime stamp = dateTimeFromStorage(value);
-        if (!stamp.isValid())
-            return value.toString();
-        QString text = shownDate(stamp.date());
-        if (stamp.time() != QTime(0, 0))
-            text += QLatin1Char(' ') + shownTime(stamp.time());
+        // Date and time are read apart: a QDateTime would look up the local
+        // time zone for every value.
+        const QString stored = value.toString();
+        const QDate date = parseDate(stored);
+        const QTime time = stored.size() == 10 ? QTime(0, 0) : stored.at(10) == u' ' ? parseTime(stored, 11) : QTime();
+        if (!date.isValid() || !time.isValid())
+            return stored;
+        QString text = shownDate(date);
+        if (time != QTime(0, 0))
+            text += QLatin1Char(' ') + shownTime(time);
         return text;
     }
     case ValueKind::Picture:

@@ -31,6 +31,8 @@ QDateTime dateTimeFromStorage(const QVariant &value);
 // integers plainly, dates yyyy/MM/dd, times H:mm:ss, date-times as the date,
 // then one blank and the time unless the time is exactly midnight; null empty.
 QString displayText(const QString &columnName, const QVariant &value);
+// The same for a column whose kind is known (the fast way for many rows).
+QString displayText(ValueKind kind, const QVariant &value);
 
 // Marks and choice letters kept in the database.
 inline const QString kRight = QStringLiteral("○");

@@ -92,6 +92,29 @@ const QVector<QVector<QVariant>> &Table::page(int index) const
     return *m_pages.insert(index, std::move(rows));
 }
 
+void Table::forEachRow(const std::function<void(const QVector<QVariant> &)> &visit) const
+{
+    if (m_count == 0)
+        return;
+    Statement statement(m_database,
+                        QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid BETWEEN ? AND ? ORDER BY rowid").arg(quotedName()));
+    statement.bind(1, rowId(0));
+    statement.bind(2, rowId(m_count - 1));
+    QVector<QVariant> values(m_columns.size());
+    int row = 0;
+    while (row < m_count && statement.step()) {
+        // Rows another program added inside the range are not this snapshot's.
+        if (statement.value(0).toLongLong() != rowId(row))
+            continue;
+        for (int column = 0; column < values.size(); ++column)
+            values[column] = statement.value(column + 1);
+        visit(values);
+        ++row;
+    }
+    if (row != m_count)
+        throw AppError(QStringLiteral("表 %1 の行が読めません").arg(m_tableName));
+}
+
 void Table::forgetPageOf(int row) { m_pages.remove(row / kPageRows); }
 
 QVariant Table::cell(int row, int column) const { return page(row / kPageRows).at(row % kPageRows).at(column); }

@@ -44,6 +44,8 @@ public:
     int rowOfId(qint64 rowId) const;
 
     int recordCount() const override { return m_count; }
+    // Reads the rows in one pass, past the page cache.
+    void forEachRow(const std::function<void(const QVector<QVariant> &row)> &visit) const override;
 
     void first() override;
     void prior() override;

@@ -105,12 +105,11 @@ void writeDataSet(const QString &path, const QString &header, const db::DataSet 
 
     Writer writer(path);
     writer.writeLiteralLine(header);
-    const int count = rows.recordCount();
-    for (int row = 0; row < count; ++row) {
+    rows.forEachRow([&](const QVector<QVariant> &row) {
         for (int i = 0; i < indexes.size(); ++i)
-            writer.addValue(valueText(kinds.at(i), columns.at(i), rows.value(row, indexes.at(i))));
+            writer.addValue(valueText(kinds.at(i), columns.at(i), row.at(indexes.at(i))));
         writer.endRecord();
-    }
+    });
     writer.commit();
 }
 
