@@ -13,8 +13,10 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTextStream>
 #include <QtTest>
 #include <cstring>
 #include <grp.h>

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <optional>
+#include <utility>
 
 namespace crash {
 
