@@ -90,6 +90,24 @@ QStringList creationStatements()
 
 } // namespace
 
+namespace {
+
+// The per-question rates after an answer come in the order of their rate,
+// correct count, category and ID; this index holds them in that order, so
+// the list is read without sorting it at every answer.
+const char *const kRateOrderIndex =
+    "CREATE INDEX IF NOT EXISTS history_by_question_rate ON history_by_question"
+    " (CAST((1-CAST(wrong AS REAL)/answers)*100 AS INTEGER), answers-wrong, CATEGORY, ID,"
+    " EXAM_NAME, NUMBER, KEYWORD, answers, wrong)";
+
+void ensureRateOrderIndex(QSqlQuery &query)
+{
+    if (!query.exec(QString::fromLatin1(kRateOrderIndex)))
+        throw AppError(engineMessage(query.lastError()));
+}
+
+} // namespace
+
 void ensureSummaries(QSqlDatabase &database)
 {
     QSqlQuery query(database);
@@ -97,8 +115,11 @@ void ensureSummaries(QSqlDatabase &database)
                                    " ('history_inserted', 'history_deleted', 'history_updated')")) ||
         !query.next())
         throw AppError(engineMessage(query.lastError()));
-    if (query.value(0).toInt() == 3)
+    if (query.value(0).toInt() == 3) {
+        query.finish();
+        ensureRateOrderIndex(query);
         return;
+    }
     query.finish();
     if (!database.transaction())
         throw AppError(engineMessage(database.lastError()));
@@ -108,6 +129,7 @@ void ensureSummaries(QSqlDatabase &database)
     for (const char *trigger : {"history_inserted", "history_deleted", "history_updated"})
         statements.append(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QString::fromLatin1(trigger)));
     statements += creationStatements();
+    statements.append(QString::fromLatin1(kRateOrderIndex));
     for (const QString &statement : std::as_const(statements)) {
         if (!query.exec(statement)) {
             const QString reason = engineMessage(query.lastError());
