@@ -2,8 +2,6 @@
 
 #include <QHash>
 
-#include <cstdio>
-
 namespace db {
 
 namespace {
@@ -68,18 +66,19 @@ QTime parseTime(QStringView text, int from)
     return QTime(digits(text, from, 2), digits(text, from + 3, 2), digits(text, from + 6, 2));
 }
 
-QString shownDate(const QDate &date)
+// "YYYY-MM-DD" of a valid stored date as "yyyy/MM/dd".
+QString shownDate(QStringView stored)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d/%02d/%02d", date.year(), date.month(), date.day());
-    return QString::fromLatin1(text);
+    QString text = stored.left(10).toString();
+    text[4] = u'/';
+    text[7] = u'/';
+    return text;
 }
 
-QString shownTime(const QTime &time)
+// "HH:MM:SS" of a valid stored time as "H:mm:ss".
+QString shownTime(QStringView stored)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d:%02d:%02d", time.hour(), time.minute(), time.second());
-    return QString::fromLatin1(text);
+    return (stored.at(0) == u'0' ? stored.mid(1) : stored).toString();
 }
 
 } // namespace
@@ -114,26 +113,28 @@ QString displayText(ValueKind kind, const QVariant &value)
     if (value.isNull() || !value.isValid())
         return QString();
     switch (kind) {
+    // Stored dates and times are shown by rearranging their text once it is
+    // known to hold a valid value; a grid or an export shows thousands.
     case ValueKind::Date: {
-        const QDate date = dateFromStorage(value);
-        return date.isValid() ? shownDate(date) : value.toString();
+        const QString stored = value.toString();
+        return dateFromStorage(stored).isValid() ? shownDate(stored) : stored;
     }
     case ValueKind::Time: {
-        const QTime time = timeFromStorage(value);
-        return time.isValid() ? shownTime(time) : value.toString();
+        const QString stored = value.toString();
+        return parseTime(stored, 0).isValid() ? shownTime(stored) : stored;
     }
     case ValueKind::DateTime: {
         // Date and time are read apart: a QDateTime would look up the local
         // time zone for every value.
         const QString stored = value.toString();
-        const QDate date = parseDate(stored);
-        const QTime time = stored.size() == 10 ? QTime(0, 0) : stored.at(10) == u' ' ? parseTime(stored, 11) : QTime();
-        if (!date.isValid() || !time.isValid())
+        if (!parseDate(stored).isValid())
             return stored;
-        QString text = shownDate(date);
-        if (time != QTime(0, 0))
-            text += QLatin1Char(' ') + shownTime(time);
-        return text;
+        if (stored.size() == 10)
+            return shownDate(stored);
+        const QStringView time = QStringView(stored).mid(11);
+        if (stored.at(10) != u' ' || !parseTime(stored, 11).isValid())
+            return stored;
+        return time == u"00:00:00" ? shownDate(stored) : shownDate(stored) + QLatin1Char(' ') + shownTime(time);
     }
     case ValueKind::Picture:
         return QString();

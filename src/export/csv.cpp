@@ -2,9 +2,7 @@
 
 #include "db/encoding.h"
 
-#include <QDate>
 #include <QFileInfo>
-#include <QTime>
 #include <cstdint>
 #include <vector>
 
@@ -37,104 +35,9 @@ const std::vector<std::uint16_t> &cp932Codes()
     return codes;
 }
 
-// ---- Value texts --------------------------------------------------------------
-
-// The number written by count decimal digits at from, or -1.
-int digitsAt(QStringView text, int from, int count)
-{
-    int number = 0;
-    for (int i = from; i < from + count; ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        number = number * 10 + (c - u'0');
-    }
-    return number;
-}
-
-// "YYYY-MM-DD" of a valid date as "yyyy/MM/dd"; empty for anything else.
-QString dateText(QStringView stored)
-{
-    if (stored.size() != 10 || stored.at(4) != u'-' || stored.at(7) != u'-')
-        return QString();
-    const int year = digitsAt(stored, 0, 4);
-    const int month = digitsAt(stored, 5, 2);
-    const int day = digitsAt(stored, 8, 2);
-    if (year < 0 || month < 0 || day < 0 || !QDate::isValid(year, month, day))
-        return QString();
-    QString text = stored.toString();
-    text[4] = u'/';
-    text[7] = u'/';
-    return text;
-}
-
-// "HH:MM:SS" of a valid time as "H:mm:ss"; empty for anything else. midnight
-// tells whether it is 00:00:00.
-QString timeText(QStringView stored, bool *midnight = nullptr)
-{
-    if (stored.size() != 8 || stored.at(2) != u':' || stored.at(5) != u':')
-        return QString();
-    const int hour = digitsAt(stored, 0, 2);
-    const int minute = digitsAt(stored, 3, 2);
-    const int second = digitsAt(stored, 6, 2);
-    if (hour < 0 || minute < 0 || second < 0 || !QTime::isValid(hour, minute, second))
-        return QString();
-    if (midnight)
-        *midnight = hour == 0 && minute == 0 && second == 0;
-    return QString::number(hour) + stored.mid(2).toString();
-}
-
 } // namespace
 
-// The storage forms the program itself writes are formatted directly, which
-// keeps a large export fast; every other value takes the general way.
-QString valueText(db::ValueKind kind, const QString &column, const QVariant &value)
-{
-    if (value.isNull() || !value.isValid())
-        return QString();
-    const bool stored = value.typeId() == QMetaType::QString;
-    switch (kind) {
-    case db::ValueKind::Date:
-        if (stored) {
-            const QString text = dateText(value.toString());
-            if (!text.isEmpty())
-                return text;
-        }
-        break;
-    case db::ValueKind::Time:
-        if (stored) {
-            const QString text = timeText(value.toString());
-            if (!text.isEmpty())
-                return text;
-        }
-        break;
-    case db::ValueKind::DateTime:
-        if (stored) {
-            const QString full = value.toString();
-            if (full.size() == 10) {
-                const QString date = dateText(full);
-                if (!date.isEmpty())
-                    return date;
-            } else if (full.size() == 19 && full.at(10) == u' ') {
-                const QStringView view(full);
-                const QString date = dateText(view.left(10));
-                bool midnight = false;
-                const QString time = timeText(view.mid(11), &midnight);
-                if (!date.isEmpty() && !time.isEmpty())
-                    return midnight ? date : date + QLatin1Char(' ') + time;
-            }
-        }
-        break;
-    case db::ValueKind::Text:
-    case db::ValueKind::Integer:
-        if (value.typeId() != QMetaType::Double)
-            return value.toString();
-        break;
-    default:
-        break;
-    }
-    return db::displayText(column, value);
-}
+QString valueText(db::ValueKind kind, const QVariant &value) { return db::displayText(kind, value); }
 
 bool needsQuotes(QStringView value)
 {
@@ -179,10 +82,7 @@ QString line(const QStringList &values)
     return text;
 }
 
-QString valueText(const QString &column, const QVariant &value)
-{
-    return valueText(db::kindOfColumn(column), column, value);
-}
+QString valueText(const QString &column, const QVariant &value) { return db::displayText(column, value); }
 
 void appendCp932(QByteArray &out, QStringView text)
 {

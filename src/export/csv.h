@@ -38,7 +38,7 @@ QString line(const QStringList &values);
 // blank and time or the date alone at midnight, null as nothing).
 QString valueText(const QString &column, const QVariant &value);
 // The same for a column whose kind is known already.
-QString valueText(db::ValueKind kind, const QString &column, const QVariant &value);
+QString valueText(db::ValueKind kind, const QVariant &value);
 
 // Appends the text in CP932. Every code point CP932 cannot represent (an
 // emoji, a character outside the Basic Multilingual Plane, a lone surrogate)

@@ -107,7 +107,7 @@ void writeDataSet(const QString &path, const QString &header, const db::DataSet 
     writer.writeLiteralLine(header);
     rows.forEachRow([&](const QVector<QVariant> &row) {
         for (int i = 0; i < indexes.size(); ++i)
-            writer.addValue(valueText(kinds.at(i), columns.at(i), row.at(indexes.at(i))));
+            writer.addValue(valueText(kinds.at(i), row.at(indexes.at(i))));
         writer.endRecord();
     });
     writer.commit();
