@@ -16,13 +16,8 @@ void writeMark(TForm1 &form, const QString &mark, const QString &shown)
         return;
     const double id = textToFloat(form.dbeID->text());
     form.dbeCheck->setText(shown);
-    db::Query *query = form.qryCheckOnOff;
-    query->close();
-    query->clear();
-    query->add(QString::fromLatin1(kCheckOnOff));
-    query->setParam(QStringLiteral("nowckmark"), mark);
-    query->setParam(QStringLiteral("nowid"), id);
-    query->execute();
+    form.qryCheckOnOff->replaceAndExecute(QString::fromLatin1(kCheckOnOff),
+                                          {{QStringLiteral("nowckmark"), mark}, {QStringLiteral("nowid"), id}});
 }
 
 } // namespace

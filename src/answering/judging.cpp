@@ -13,12 +13,7 @@ const char *const kAnsDateRecord = "update QBANK set study_date=:nowstudy_date w
 
 void runUpdate(db::Query *query, const char *statement, const QString &param, const QVariant &value, double id)
 {
-    query->close();
-    query->clear();
-    query->add(QString::fromLatin1(statement));
-    query->setParam(param, value);
-    query->setParam(QStringLiteral("nowid"), id);
-    query->execute();
+    query->replaceAndExecute(QString::fromLatin1(statement), {{param, value}, {QStringLiteral("nowid"), id}});
 }
 
 // The numbers the writes need, read from the fields before anything is

@@ -156,11 +156,7 @@ void TForm1::loadSingleQuestion(const QString &idText)
     if (idText.trimmed().isEmpty())
         return;
     const double id = textToFloat(idText);
-    qryQuestSelect->close();
-    qryQuestSelect->clear();
-    qryQuestSelect->add(QString::fromLatin1(kSingleQuestion));
-    qryQuestSelect->setParam(QStringLiteral("id"), id);
-    qryQuestSelect->open();
+    qryQuestSelect->replace(QString::fromLatin1(kSingleQuestion), {{QStringLiteral("id"), id}});
     ResetAnswerPanel();
     Button2->setEnabled(false);
 }

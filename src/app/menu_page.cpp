@@ -14,15 +14,9 @@ void TForm1::buildMenuTopBar()
     auto *row = new QHBoxLayout(Panel1);
     row->setContentsMargins(8, 2, 8, 2);
     row->setSpacing(6);
-    auto label = [this](const QString &text) {
-        auto *created = new QLabel(text, Panel1);
-        return created;
-    };
+    auto label = [this](const QString &text) { return new QLabel(text, Panel1); };
     auto counter = [this](const char *name, int width) {
-        auto *edit = new QLineEdit(Panel1);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setReadOnly(true);
-        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QLineEdit *edit = makeCounter(Panel1, name, 0, 0, width);
         edit->setFixedSize(width, 32);
         return edit;
     };

@@ -139,14 +139,25 @@ void Query::execute()
     }
 }
 
-void Query::replace(const QString &statement, const QMap<QString, QVariant> &params)
+void Query::setStatement(const QString &statement, const QMap<QString, QVariant> &params)
 {
     close();
     clear();
     add(statement);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         setParam(it.key(), it.value());
+}
+
+void Query::replace(const QString &statement, const QMap<QString, QVariant> &params)
+{
+    setStatement(statement, params);
     open();
+}
+
+void Query::replaceAndExecute(const QString &statement, const QMap<QString, QVariant> &params)
+{
+    setStatement(statement, params);
+    execute();
 }
 
 } // namespace db

@@ -44,6 +44,8 @@ public:
 
     // close(), clear(), add(statement), bind params, open() in one call.
     void replace(const QString &statement, const QMap<QString, QVariant> &params = {});
+    // The same with execute(), for an update.
+    void replaceAndExecute(const QString &statement, const QMap<QString, QVariant> &params);
 
     // Statements of the form "SELECT * … FROM <table> …" then read the
     // deferred columns only when a row's value is asked for.
@@ -57,6 +59,7 @@ protected:
     QVariant cell(int row, int column) const override;
 
 private:
+    void setStatement(const QString &statement, const QMap<QString, QVariant> &params);
     void fetchDeferred(int row) const;
 
     Database &m_database;
