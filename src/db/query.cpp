@@ -64,12 +64,8 @@ void Query::open()
     for (int i = 0; i < width; ++i)
         columns.append(statement.columnName(i));
     QVector<QVector<QVariant>> rows;
-    while (statement.step()) {
-        QVector<QVariant> row(width);
-        for (int i = 0; i < width; ++i)
-            row[i] = statement.value(i);
-        rows.append(std::move(row));
-    }
+    while (statement.step())
+        rows.append(statement.values());
     m_firstDeferred = -1;
     m_keyColumn = -1;
     if (deferring) {
@@ -122,12 +118,8 @@ void Query::fetchDeferred(int row) const
                                              m_deferred.table, marks.join(QLatin1Char(','))));
     for (int i = 0; i < keys.size(); ++i)
         statement.bind(i + 1, keys.at(i));
-    while (statement.step()) {
-        QVector<QVariant> values(m_deferred.deferred.size());
-        for (int i = 0; i < values.size(); ++i)
-            values[i] = statement.value(i + 1);
-        m_deferredCache.insert(statement.value(0).toLongLong(), std::move(values));
-    }
+    while (statement.step())
+        m_deferredCache.insert(statement.value(0).toLongLong(), statement.values(1));
 }
 
 void Query::execute()

@@ -108,6 +108,14 @@ QVariant Statement::value(int column) const
     }
 }
 
+QVector<QVariant> Statement::values(int from) const
+{
+    QVector<QVariant> row(qMax(0, columnCount() - from));
+    for (int i = 0; i < row.size(); ++i)
+        row[i] = value(from + i);
+    return row;
+}
+
 qint64 Statement::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_connection); }
 
 } // namespace db

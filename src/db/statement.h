@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -34,6 +35,8 @@ public:
     // The value of a column of the current row: integer, real, text, bytes
     // or null as the engine holds it.
     QVariant value(int column) const;
+    // The values of the current row from a column on.
+    QVector<QVariant> values(int from = 0) const;
     qint64 lastInsertRowId() const;
 
 private:

@@ -80,13 +80,8 @@ const QVector<QVector<QVariant>> &Table::page(int index) const
     statement.bind(2, rowId(lastRow));
     QVector<QVector<QVariant>> rows;
     rows.reserve(lastRow - firstRow + 1);
-    const int width = m_columns.size();
-    while (statement.step()) {
-        QVector<QVariant> row(width);
-        for (int i = 0; i < width; ++i)
-            row[i] = statement.value(i);
-        rows.append(std::move(row));
-    }
+    while (statement.step())
+        rows.append(statement.values());
     if (rows.size() != lastRow - firstRow + 1)
         throw AppError(QStringLiteral("表 %1 の行が読めません").arg(m_tableName));
     return *m_pages.insert(index, std::move(rows));
@@ -100,15 +95,12 @@ void Table::forEachRow(const std::function<void(const QVector<QVariant> &)> &vis
                         QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid BETWEEN ? AND ? ORDER BY rowid").arg(quotedName()));
     statement.bind(1, rowId(0));
     statement.bind(2, rowId(m_count - 1));
-    QVector<QVariant> values(m_columns.size());
     int row = 0;
     while (row < m_count && statement.step()) {
         // Rows another program added inside the range are not this snapshot's.
         if (statement.value(0).toLongLong() != rowId(row))
             continue;
-        for (int column = 0; column < values.size(); ++column)
-            values[column] = statement.value(column + 1);
-        visit(values);
+        visit(statement.values(1));
         ++row;
     }
     if (row != m_count)
