@@ -39,11 +39,18 @@ void Table::open()
         for (int i = 0; i < shape.columnCount(); ++i)
             columns.append(shape.columnName(i));
     }
-    Statement extent(m_database, QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM %1").arg(quotedName()));
-    extent.step();
-    m_count = extent.value(0).toInt();
-    m_firstRowId = m_count > 0 ? extent.value(1).toLongLong() : 1;
-    m_dense = m_count == 0 || extent.value(2).toLongLong() - m_firstRowId + 1 == m_count;
+    // Counting alone lets SQLite count the b-tree's cells without reading the
+    // rows, and min and max of the rowid alone are each one b-tree descent;
+    // asked together in one statement they would read every row.
+    Statement count(m_database, QStringLiteral("SELECT count(*) FROM %1").arg(quotedName()));
+    count.step();
+    m_count = count.value(0).toInt();
+    Statement first(m_database, QStringLiteral("SELECT min(rowid) FROM %1").arg(quotedName()));
+    first.step();
+    Statement last(m_database, QStringLiteral("SELECT max(rowid) FROM %1").arg(quotedName()));
+    last.step();
+    m_firstRowId = m_count > 0 ? first.value(0).toLongLong() : 1;
+    m_dense = m_count == 0 || last.value(0).toLongLong() - m_firstRowId + 1 == m_count;
     m_rowIds.clear();
     if (!m_dense) {
         Statement ids(m_database, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quotedName()));
