@@ -136,14 +136,12 @@ private slots:
         QChartView *chart = window->DBChart1;
         QCOMPARE(chart->parentWidget(), window->TabSheet9);
         QCOMPARE(chart->geometry(), QRect(835, 40, 427, 797));
+        window.showPage(window->TabSheet9);
         // Sorted by rate; category 22 has no answers and no diamond.
         QCOMPARE(pointsOf(chart, "Series3"), (QList<QPointF>{{50, 1}, {70, 10}, {100, 23}}));
         QCOMPARE(pointsOf(chart, "Series1"), stats::passLinePoints());
 
         // The category at exactly 70 sits on the pass line.
-        window->show();
-        window->PageControl1->setCurrentWidget(window->TabSheet9);
-        QApplication::processEvents();
         QXYSeries *passLine = stats::seriesNamed(chart, QStringLiteral("Series1"));
         QXYSeries *rates = stats::seriesNamed(chart, QStringLiteral("Series3"));
         QCOMPARE(chart->chart()->mapToPosition(QPointF(70, 10), rates).x(),
@@ -169,10 +167,13 @@ private slots:
         ts::Fixture fixture({ts::question(1)});
         ts::Window window(fixture);
         QVERIFY(window.dialogs.errors.isEmpty());
+        window.showPage(window->TabSheet9);
         QCOMPARE(pointsOf(window->DBChart1, "Series3"), QList<QPointF>{});
         QCOMPARE(pointsOf(window->DBChart1, "Series1").size(), 25);
+        window.showPage(window->TabSheet8);
         QCOMPARE(pointsOf(window->DBChart2, "Series2"), QList<QPointF>{});
         QCOMPARE(pointsOf(window->DBChart2, "Series4"), QList<QPointF>{});
+        window.showPage(window->TabSheet5);
         QCOMPARE(pointsOf(window->DBChart3, "LineSeries2"), QList<QPointF>{});
     }
 
@@ -186,6 +187,7 @@ private slots:
         QChartView *chart = window->DBChart2;
         QCOMPARE(chart->parentWidget(), window->TabSheet8);
         QCOMPARE(chart->geometry(), QRect(0, 592, 1259, 329));
+        window.showPage(window->TabSheet8);
         const double first = day(2023, 9, 1);
         QCOMPARE(pointsOf(chart, "Series2"), (QList<QPointF>{{first, 50}, {first + 7, 100}}));
         QCOMPARE(pointsOf(chart, "Series4"), (QList<QPointF>{{first, 70}, {first + 7, 70}}));
@@ -227,6 +229,7 @@ private slots:
         QChartView *chart = window->DBChart3;
         QCOMPARE(chart->parentWidget(), window->TabSheet5);
         QCOMPARE(chart->geometry(), QRect(3, 579, 1259, 339));
+        window.showPage(window->TabSheet5);
         QCOMPARE(pointsOf(chart, "LineSeries2"),
                  (QList<QPointF>{{day(2023, 9, 2), 1}, {day(2023, 9, 5), 0}, {day(2023, 9, 6), 2}}));
         for (Qt::Alignment side : {Qt::AlignLeft, Qt::AlignRight}) {

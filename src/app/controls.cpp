@@ -104,7 +104,7 @@ std::function<void()> refillWhenShown(QWidget *widget, std::function<void()> ref
     auto *filter = new ShowFilter(widget, refill);
     widget->installEventFilter(filter);
     return [widget, filter, refill] {
-        if (widget->window()->isVisible() && !widget->isVisible()) {
+        if (!widget->isVisible()) {
             filter->pending = true;
             return;
         }

@@ -30,9 +30,9 @@ void keepFullWidth(QWidget *child);
 // Runs an action when the left mouse button is released over a widget.
 void onClick(QWidget *widget, std::function<void()> action);
 
-// Runs refill now, or, while the window is on screen but the widget is not
-// (its page is not the current one), when the widget is next shown: views of
-// pages the learner is not looking at are not redrawn after every answer.
+// Runs refill now if the widget is on screen, or else when it is next shown:
+// views of pages the learner is not looking at are not redrawn after every
+// answer, nor filled before the window first appears.
 // Returns the function to call when the widget's data changed.
 std::function<void()> refillWhenShown(QWidget *widget, std::function<void()> refill);
 

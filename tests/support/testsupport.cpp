@@ -3,6 +3,7 @@
 #include "db/schema.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -129,6 +130,13 @@ Window::Window(const Fixture &fixture, const QDateTime &now)
 {
     clock.current = now;
     form = std::make_unique<TForm1>(fixture.folder(), Services{&clock, &dialogs, &urls});
+}
+
+void Window::showPage(QWidget *page)
+{
+    form->show();
+    form->PageControl1->setCurrentWidget(page);
+    QCoreApplication::processEvents();
 }
 
 } // namespace ts

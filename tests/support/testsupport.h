@@ -111,6 +111,9 @@ struct Window
 
     explicit Window(const Fixture &fixture, const QDateTime &now = QDateTime(QDate(2023, 10, 1), QTime(9, 0)));
     TForm1 *operator->() const { return form.get(); }
+    // Puts the window on screen with this page current; views of a page are
+    // filled when it is shown.
+    void showPage(QWidget *page);
     // Destroys the window (running its shutdown).
     void close() { form.reset(); }
 };
