@@ -57,6 +57,40 @@ double timeCommand(const QString &program, const QStringList &arguments, const Q
     return timer.nsecsElapsed() / 1e6;
 }
 
+// Starts bench_startup and returns the milliseconds until it printed "shown"
+// and until it printed "ready", and the rest of the "ready" line.
+struct StartUp
+{
+    double shown = 0;
+    double ready = 0;
+    QString readyText;
+};
+
+StartUp timeStartUp(const QString &program, const QStringList &arguments)
+{
+    StartUp result;
+    QProcess process;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    while (process.state() != QProcess::NotRunning || process.canReadLine()) {
+        if (!process.canReadLine()) {
+            process.waitForReadyRead(1000);
+            continue;
+        }
+        const QString line = QString::fromUtf8(process.readLine()).trimmed();
+        const double now = timer.nsecsElapsed() / 1e6;
+        if (line == QLatin1String("shown"))
+            result.shown = now;
+        else if (line.startsWith(QLatin1String("ready"))) {
+            result.ready = now;
+            result.readyText = line.mid(5).trimmed();
+        }
+    }
+    process.waitForFinished(-1);
+    return result;
+}
+
 double median(QVector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -113,23 +147,28 @@ int main(int argc, char *argv[])
     QString programPeak = QStringLiteral("?");
     if (wanted("start-up memory")) {
     const QString startup = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_startup"));
-    QVector<double> formTimes, emptyTimes;
-    for (int i = 0; i < 7; ++i) {
-        formTimes.append(timeCommand(startup, {QStringLiteral("form"), work.path()}));
-        emptyTimes.append(timeCommand(startup, {QStringLiteral("empty")}));
+    QVector<double> formShown, formReady, emptyShown, captionsShown;
+    for (int i = 0; i < 9; ++i) {
+        const StartUp form = timeStartUp(startup, {QStringLiteral("form"), work.path()});
+        formShown.append(form.shown);
+        formReady.append(form.ready);
+        programPeak = form.readyText;
+        emptyShown.append(timeStartUp(startup, {QStringLiteral("empty")}).shown);
+        captionsShown.append(timeStartUp(startup, {QStringLiteral("captions")}).shown);
     }
-    QProcess peak;
-    peak.start(startup, {QStringLiteral("form"), work.path()});
-    peak.waitForFinished(-1);
-    programPeak = QString::fromUtf8(peak.readAllStandardOutput()).section(QLatin1Char(' '), 1).trimmed();
     std::printf("%-34s  median %8.2f ms  ratio %.2f to an empty Qt window %.2f ms  [target ratio <= 1.5]\n",
-                "start-up to the shown window", median(formTimes), median(formTimes) / median(emptyTimes),
-                median(emptyTimes));
+                "start-up to the shown window", median(formShown), median(formShown) / median(emptyShown),
+                median(emptyShown));
+    std::printf("%-34s  median %8.2f ms  ratio %.2f to an empty Qt window\n", "start-up until input is handled",
+                median(formReady), median(formReady) / median(emptyShown));
+    std::printf("%-34s  median %8.2f ms  ratio %.2f to an empty Qt window\n", "a window with only the page tabs",
+                median(captionsShown), median(captionsShown) / median(emptyShown));
     }
 
     BenchClock clock;
     BenchDialogs dialogs;
     TForm1 form(work.path(), Services{&clock, &dialogs, nullptr});
+    form.completeStartUp();
     // As a learner works: the window on screen, answering on the answer page.
     form.show();
     form.PageControl1->setCurrentIndex(1);

@@ -1,6 +1,9 @@
-// Starts either the program's window on a database or an empty Qt window,
-// and prints "shown" with its peak memory once the window is on screen:
-// bench_startup form PROGRAM_FOLDER | bench_startup empty
+// Starts either the program's window on a database or an empty Qt window.
+// Prints "shown" the moment the window is first drawn on screen, then "ready"
+// with the peak memory once the start-up is complete and the window handles
+// input: bench_startup form PROGRAM_FOLDER | empty | captions. "captions" is
+// a window with only the program's font and its ten page tabs: the least any
+// window showing Japanese text in that font costs.
 #include "app/form1.h"
 
 #include <QApplication>
@@ -45,16 +48,25 @@ int main(int argc, char *argv[])
         window = std::make_unique<TForm1>(args.at(2), Services{nullptr, &dialogs, nullptr});
     else if (args.value(1) == QLatin1String("empty"))
         window = std::make_unique<QMainWindow>();
-    else {
-        std::fprintf(stderr, "usage: bench_startup form PROGRAM_FOLDER | bench_startup empty\n");
+    else if (args.value(1) == QLatin1String("captions")) {
+        window = std::make_unique<QMainWindow>();
+        window->setFont(TForm1::windowFont());
+        window->setCentralWidget(TForm1::makePageControl(window.get()));
+    } else {
+        std::fprintf(stderr, "usage: bench_startup form PROGRAM_FOLDER | empty | captions\n");
         return 2;
     }
     window->resize(1270, 960);
     window->show();
+    // The window is drawn while its first expose event is handled.
     while (!window->windowHandle() || !window->windowHandle()->isExposed())
         app.processEvents(QEventLoop::WaitForMoreEvents, 10);
+    std::printf("shown\n");
+    std::fflush(stdout);
     app.processEvents();
-    std::printf("shown %.1f\n", peakMegabytes());
+    if (auto *form = qobject_cast<TForm1 *>(window.get()))
+        form->completeStartUp(); // normally already done by the events above
+    std::printf("ready %.1f\n", peakMegabytes());
     std::fflush(stdout);
     return 0;
 }

@@ -21,6 +21,7 @@ private slots:
         ts::FakeClock clock;
         ts::FakeDialogs dialogs;
         TForm1 window(folder.path(), Services{&clock, &dialogs, nullptr});
+        window.completeStartUp();
         QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
         QCOMPARE(window.edtAllRC->text(), QStringLiteral("6"));
         QCOMPARE(window.dbeSoftver->text(), QStringLiteral("テスト問題集 1.0"));

@@ -92,6 +92,60 @@ private slots:
                  (QList<QVariantList>{{QStringLiteral("2023-10-05 09:30:15"), QVariant(), QVariant()}}));
     }
 
+    void menuIsFilledBeforeTheWindowAppearsAndTheRestFollowsItsFirstDrawing()
+    {
+        ts::Fixture fixture({ts::question(1), ts::question(2), ts::question(3)}, {{1, 0}, {2, 1}});
+        ts::FakeClock clock;
+        clock.current = QDateTime(QDate(2023, 10, 5), QTime(9, 30));
+        ts::FakeDialogs dialogs;
+        TForm1 window(fixture.folder(), Services{&clock, &dialogs, nullptr});
+        const auto menuTable = [&window] {
+            QStringList texts;
+            for (int row = 0; row < 24; ++row) {
+                texts << window.edtAll[row]->text() << window.edtAns[row]->text() << window.edtOk[row]->text()
+                      << window.edtOkRate[row]->text();
+            }
+            return texts;
+        };
+        // Before the window is first drawn: the menu page only, nothing logged.
+        QCOMPARE(window.edtAllRC->text(), QStringLiteral("3"));
+        QCOMPARE(window.edtRemainderday->text(), QStringLiteral("10"));
+        QCOMPARE(window.Label44->text(), lifecycle::dateCaption(QDate(2023, 10, 5)));
+        QCOMPARE(window.edtAll[23]->text(), QStringLiteral("3"));
+        const QStringList early = menuTable();
+        QVERIFY(!window.cbxAns);
+        QVERIFY(!window.edtStartRC);
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM \"qbank:gcount\"")).toInt(), 0);
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(window.cbxAns);
+        QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+        QCOMPARE(window.edtStartRC->text(), QStringLiteral("1"));
+        QCOMPARE(window.edtSall->text(), QStringLiteral("3"));
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM \"qbank:gcount\"")).toInt(), 1);
+        QCOMPARE(window.edtAllRC->text(), QStringLiteral("3"));
+        QCOMPARE(menuTable(), early);
+        // Pages built after the window appeared show their controls.
+        window.PageControl1->setCurrentWidget(window.TabSheet2);
+        QVERIFY(window.dbmQuest_state->isVisible());
+        QCOMPARE(window.dbeID->text(), QStringLiteral("1"));
+    }
+
+    void aHandlerBeforeTheFirstDrawingCompletesTheStartUpFirst()
+    {
+        ts::Fixture fixture({ts::question(1), ts::question(2)});
+        ts::FakeClock clock;
+        ts::FakeDialogs dialogs;
+        TForm1 window(fixture.folder(), Services{&clock, &dialogs, nullptr});
+        window.rgpAll->setItemIndex(3);
+        window.Button8Click();
+        QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+        QCOMPARE(window.edtStartRC->text(), QStringLiteral("1"));
+        QCOMPARE(window.edtRC->text(), QStringLiteral("2"));
+        QCOMPARE(window.edtSall->text(), QStringLiteral("2"));
+    }
+
     void runNumberCountsEveryRunAlsoAKilledOne()
     {
         ts::Fixture fixture({ts::question(1)});
@@ -129,6 +183,8 @@ private slots:
         ts::FakeDialogs dialogs;
         {
             TForm1 window(empty.path(), Services{&clock, &dialogs, nullptr});
+            QVERIFY(dialogs.errors.isEmpty()); // reported once, by the start-up proper
+            window.completeStartUp();
             QCOMPARE(dialogs.errors.size(), 1);
             QVERIFY2(dialogs.errors.first().contains(QStringLiteral("brenquil.db")), qPrintable(dialogs.errors.first()));
             QVERIFY(dialogs.errors.first().contains(QStringLiteral("unable to open database file")));

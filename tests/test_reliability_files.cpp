@@ -69,6 +69,7 @@ Opened openWindow(const QString &folder)
     Opened opened;
     {
         TForm1 window(folder, Services{&clock, &dialogs, nullptr});
+        window.completeStartUp();
         window.show();
         opened.pages = window.PageControl1->count();
         opened.runCounter = window.edtStartRC->text();
@@ -286,6 +287,7 @@ private slots:
         ts::FakeDialogs dialogs;
         {
             TForm1 window(folder.path(), Services{&clock, &dialogs, nullptr});
+            window.completeStartUp();
             QVERIFY(dialogs.errors.isEmpty()); // start-up does not need that page
             window.PageControl1->setCurrentIndex(1);
             window.Button5Click();

@@ -9,17 +9,43 @@
 
 namespace {
 
-QFont windowFont()
+const char *const kSingleQuestion = "SELECT * FROM qbank WHERE id=:id ";
+
+} // namespace
+
+QFont TForm1::windowFont()
 {
     QFont font;
     font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK JP")});
     font.setPixelSize(20);
+    // Japanese and Latin text need no glyph substitution; skipping the shaper
+    // measures and draws the window's texts several times faster.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
-const char *const kSingleQuestion = "SELECT * FROM qbank WHERE id=:id ";
-
-} // namespace
+QTabWidget *TForm1::makePageControl(QWidget *parent)
+{
+    static const char *const captions[] = {"メニュー",       "問題と解答",   "選択問題一覧",
+                                           "全解答履歴",     "問題別正解率", "中分類別正解率",
+                                           "試験別・解答日別正解率", "ポイント", "利用状況", "学習方法"};
+    static const char *const names[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet7",
+                                        "TabSheet9", "TabSheet8", "TabSheet10", "TabSheet5", "TabSheet6"};
+    auto *control = new QTabWidget(parent);
+    control->setObjectName(QStringLiteral("PageControl1"));
+    control->tabBar()->setExpanding(false);
+    control->setUsesScrollButtons(false);
+    control->setElideMode(Qt::ElideNone);
+    for (int index = 0; index < 10; ++index) {
+        auto *page = new QWidget(control);
+        page->setObjectName(QString::fromLatin1(names[index]));
+        control->addTab(page, QString::fromUtf8(captions[index]));
+    }
+    control->setCurrentIndex(0);
+    // Ten captions in the window font only fit side by side with slim tabs.
+    control->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
+    return control;
+}
 
 TForm1::TForm1(const QString &programFolder, Services services, QWidget *parent) : QMainWindow(parent)
 {
@@ -41,41 +67,20 @@ TForm1::TForm1(const QString &programFolder, Services services, QWidget *parent)
     database.setFolder(programFolder);
     createDatabaseObjects();
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    // Ten captions in the window font only fit side by side with slim tabs.
-    PageControl1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
-    PageControl1->tabBar()->setExpanding(false);
-    PageControl1->setUsesScrollButtons(false);
-    PageControl1->setElideMode(Qt::ElideNone);
+    PageControl1 = makePageControl(this);
     setCentralWidget(PageControl1);
-    const std::pair<QWidget **, const char *> pages[] = {
-        {&TabSheet1, "メニュー"},       {&TabSheet2, "問題と解答"},
-        {&TabSheet3, "選択問題一覧"},   {&TabSheet4, "全解答履歴"},
-        {&TabSheet7, "問題別正解率"},   {&TabSheet9, "中分類別正解率"},
-        {&TabSheet8, "試験別・解答日別正解率"}, {&TabSheet10, "ポイント"},
-        {&TabSheet5, "利用状況"},       {&TabSheet6, "学習方法"},
-    };
-    const char *const names[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet7",
-                                 "TabSheet9", "TabSheet8", "TabSheet10", "TabSheet5", "TabSheet6"};
-    int index = 0;
-    for (const auto &[page, caption] : pages) {
-        *page = new QWidget(PageControl1);
-        (*page)->setObjectName(QString::fromLatin1(names[index++]));
-        PageControl1->addTab(*page, QString::fromUtf8(caption));
-    }
-    PageControl1->setCurrentIndex(0);
+    QWidget **const pages[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet7,
+                               &TabSheet9, &TabSheet8, &TabSheet10, &TabSheet5, &TabSheet6};
+    for (int index = 0; index < 10; ++index)
+        *pages[index] = PageControl1->widget(index);
 
+    // The menu page is what the window opens on: it is built and filled before
+    // the window first appears. The other pages and the start-up proper wait
+    // until then (completeStartUp).
     buildMenuTopBar();
     buildSelectionColumn();
     buildStatisticsPanel();
-    buildAnswerPage();
-    buildListPage();
-    buildHistoryPage();
-    buildRatePages();
-    buildPointsPage();
-    buildUsagePage();
-    buildHelpPage();
+    showMenuFiguresEarly();
 
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
 
@@ -84,11 +89,36 @@ TForm1::TForm1(const QString &programFolder, Services services, QWidget *parent)
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-
-    FormCreate();
 }
 
 TForm1::~TForm1() { FormDestroy(); }
+
+void TForm1::completeStartUp()
+{
+    if (m_startUpComplete)
+        return;
+    m_startUpComplete = true;
+    buildAnswerPage();
+    buildListPage();
+    buildHistoryPage();
+    buildRatePages();
+    buildPointsPage();
+    buildUsagePage();
+    buildHelpPage();
+    FormCreate();
+}
+
+bool TForm1::event(QEvent *event)
+{
+    // Once the window has been drawn the first time, the rest of the start-up
+    // runs at once, before the window handles any input. A handler that comes
+    // first completes it itself (guard).
+    if (event->type() == QEvent::Paint && !m_startUpComplete && !m_startUpQueued) {
+        m_startUpQueued = true;
+        QMetaObject::invokeMethod(this, &TForm1::completeStartUp, Qt::QueuedConnection);
+    }
+    return QMainWindow::event(event);
+}
 
 void TForm1::createDatabaseObjects()
 {

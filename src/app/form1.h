@@ -29,10 +29,20 @@ class TForm1 : public QMainWindow
 {
     Q_OBJECT
 public:
-    // Builds the window on the database in programFolder and runs FormCreate.
+    // Builds the window on the database in programFolder with its menu page
+    // filled. The rest of the start-up follows when the window is first drawn.
     explicit TForm1(const QString &programFolder, Services services = {}, QWidget *parent = nullptr);
     // Runs FormDestroy once, while every database object is still open.
     ~TForm1() override;
+
+    // Builds the other nine pages and runs FormCreate, once: by itself right
+    // after the window is first drawn, or now (before any handler, and where
+    // the window is never shown).
+    void completeStartUp();
+
+    // The window's font, and its page control with the ten empty pages.
+    static QFont windowFont();
+    static QTabWidget *makePageControl(QWidget *parent);
 
     Clock &clock() const { return *m_clock; }
     Dialogs &dialogs() const { return *m_dialogs; }
@@ -264,6 +274,8 @@ public:
     template <typename Body>
     bool guard(Body &&body)
     {
+        if (!m_destroyed)
+            completeStartUp();
         try {
             body();
             return true;
@@ -293,8 +305,14 @@ public:
     // show-question buttons). An empty ID text leaves the current set as it is.
     void loadSingleQuestion(const QString &idText);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void createDatabaseObjects();
+    // Fills the menu page's figures before the window first appears; FormCreate
+    // sets them again in its order and reports any failure.
+    void showMenuFiguresEarly();
     void buildMenuTopBar();
     void buildAnswerPage();
     void buildListPage();
@@ -313,4 +331,6 @@ private:
     Dialogs *m_dialogs = nullptr;
     UrlOpener *m_urls = nullptr;
     bool m_destroyed = false;
+    bool m_startUpComplete = false;
+    bool m_startUpQueued = false;
 };

@@ -1,6 +1,7 @@
 #include "app/lifecycle.h"
 
 #include "app/form1.h"
+#include "db/statement.h"
 
 #include <QLocale>
 #include <QTime>
@@ -32,12 +33,30 @@ namespace {
 const char *const kVersionStatement = "SELECT softver FROM version";
 const char *const kInitialQuestions = "select * from QBANK";
 const char *const kInitialPoints = "select * from qbank order by category_number,keyword,id";
+// The number of rows kInitialQuestions gives, without reading them.
+const char *const kQuestionCount = "SELECT count(*) FROM QBANK";
 } // namespace
+
+void TForm1::showMenuFiguresEarly()
+{
+    try {
+        database.open();
+        db::Statement count(database, QString::fromLatin1(kQuestionCount));
+        count.step();
+        edtAllRC->setText(QString::number(count.value(0).toLongLong()));
+        edtRemainderday->setText(QString::number(lifecycle::remainingDays(clock().today())));
+        RefreshMenuStatistics();
+        Label44->setText(lifecycle::dateCaption(clock().today()));
+    } catch (const AppError &) {
+        // FormCreate runs into the same failure and shows it in the error box.
+    }
+}
 
 void TForm1::FormCreate()
 {
     guard([this] {
-        database.open();
+        if (!database.isOpen())
+            database.open();
         qryVersion->replace(QString::fromLatin1(kVersionStatement));
         tblAnsRecord->open();
         tblProgSCount->open();

@@ -130,6 +130,7 @@ Window::Window(const Fixture &fixture, const QDateTime &now)
 {
     clock.current = now;
     form = std::make_unique<TForm1>(fixture.folder(), Services{&clock, &dialogs, &urls});
+    form->completeStartUp();
 }
 
 void Window::showPage(QWidget *page)

@@ -1,5 +1,7 @@
 // Writes a picture of every page of the main window, as a learner would see
-// it, for a database: pageshot DATABASE OUTPUT_FOLDER [--answer ID].
+// it, for a database: pageshot DATABASE OUTPUT_FOLDER [--answer ID]; and
+// first-frame.png, the window as it first appears, before the rest of the
+// start-up has run.
 // The window works on a temporary copy, so the database is left untouched.
 #include "app/form1.h"
 
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QWindow>
 #include <cstdio>
 
 namespace {
@@ -35,7 +38,8 @@ int main(int argc, char *argv[])
     if (args.size() < 2 || args.contains(QStringLiteral("--help"))) {
         std::fprintf(stderr,
                      "usage: pageshot DATABASE OUTPUT_FOLDER [--answer LETTER]\n"
-                     "Writes page-NN.png for each of the ten pages at 1270 x 960.\n"
+                     "Writes page-NN.png for each of the ten pages at 1270 x 960, and\n"
+                     "first-frame.png, the window as it first appears.\n"
                      "--answer LETTER answers the first question with that letter first,\n"
                      "so the answer page is shown in its answered state.\n");
         return 2;
@@ -56,7 +60,15 @@ int main(int argc, char *argv[])
     SilentDialogs dialogs;
     TForm1 form(work.path(), Services{nullptr, &dialogs, nullptr});
     form.show();
-    app.processEvents();
+    while (!form.windowHandle() || !form.windowHandle()->isExposed())
+        app.processEvents(QEventLoop::WaitForMoreEvents, 10);
+    const QString first = QDir(args.at(1)).filePath(QStringLiteral("first-frame.png"));
+    if (!form.grab().save(first)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(first));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(first));
+    app.processEvents(); // the rest of the start-up, as in the program
     if (!answer.isEmpty() && form.cbxAns) {
         form.PageControl1->setCurrentIndex(1);
         form.cbxAns->setCurrentText(answer);

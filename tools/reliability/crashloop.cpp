@@ -136,6 +136,7 @@ int main(int argc, char *argv[])
     NoUrls urls;
 
     auto form = std::make_unique<TForm1>(options.folder, Services{&clock, &dialogs, &urls});
+    form->completeStartUp();
     if (dialogs.errors > 0)
         return 3;
     const qint64 runRow = form->runRowId;
