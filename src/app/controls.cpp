@@ -113,6 +113,17 @@ std::function<void()> refillWhenShown(QWidget *widget, std::function<void()> ref
     };
 }
 
+int largestFittingSize(int largest, int smallest, int available, const std::function<int(int)> &widthAt)
+{
+    const int full = widthAt(largest);
+    if (full <= available)
+        return largest;
+    int size = qBound(smallest, (largest * qMax(available, 0) + full - 1) / full, largest);
+    while (size > smallest && widthAt(size) > available)
+        --size;
+    return size;
+}
+
 void onClick(QWidget *widget, std::function<void()> action)
 {
     widget->installEventFilter(new ClickFilter(widget, std::move(action)));

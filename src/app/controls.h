@@ -36,6 +36,12 @@ void onClick(QWidget *widget, std::function<void()> action);
 // Returns the function to call when the widget's data changed.
 std::function<void()> refillWhenShown(QWidget *widget, std::function<void()> refill);
 
+// The largest pixel size from largest down to smallest at which widthAt(size)
+// is at most available; smallest where none is. Widths grow with the size, so
+// the search starts at largest scaled down by the overflow, which is never
+// below the answer: each size tried loads that font.
+int largestFittingSize(int largest, int smallest, int available, const std::function<int(int)> &widthAt);
+
 // A read-only edit for a number, right-aligned.
 class QLineEdit;
 QLineEdit *makeCounter(QWidget *parent, const char *name, int x, int y, int width, int height = 32);

@@ -106,9 +106,11 @@ void TForm1::buildHelpPage()
     // Each label stays on one line: the window font is used where the longest
     // line fits the page, a smaller size of it where it would not.
     QFont base = font();
-    const int available = 1262 - kLeft;
-    while (base.pixelSize() > 12 && widestLine(base) > available)
-        base.setPixelSize(base.pixelSize() - 1);
+    base.setPixelSize(largestFittingSize(base.pixelSize(), 12, 1262 - kLeft, [&base](int size) {
+        QFont trial = base;
+        trial.setPixelSize(size);
+        return widestLine(trial);
+    }));
 
     int y = kTop;
     for (const HelpLine &line : kLines) {

@@ -72,18 +72,16 @@ void WrappedCaption::paintEvent(QPaintEvent *)
 
 int fittingPixelSize(const QFont &font, const QStringList &texts, int width)
 {
-    QFont trial = font;
-    int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    for (; size > kSmallestPixelSize; --size) {
+    const int own = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    return largestFittingSize(own, kSmallestPixelSize, width, [&font, &texts](int size) {
+        QFont trial = font;
         trial.setPixelSize(size);
         const QFontMetrics metrics(trial);
-        bool fits = true;
+        int widest = 0;
         for (const QString &text : texts)
-            fits = fits && metrics.horizontalAdvance(text) <= width;
-        if (fits)
-            break;
-    }
-    return size;
+            widest = qMax(widest, metrics.horizontalAdvance(text));
+        return widest;
+    });
 }
 
 void fitLabel(QLabel *label, int width)
@@ -98,13 +96,15 @@ void fitRadioGroup(RadioGroup *group)
 {
     QFont font = group->font();
     const int own = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    for (int size = own; size >= kSmallestPixelSize; --size) {
+    const auto widthAt = [group, &font](int size) {
         font.setPixelSize(size);
         group->setFont(font);
         group->layout()->invalidate();
-        if (group->sizeHint().width() <= group->width())
-            return;
-    }
+        return group->sizeHint().width();
+    };
+    const int size = largestFittingSize(own, kSmallestPixelSize, group->width(), widthAt);
+    if (group->font().pixelSize() != size)
+        widthAt(size);
 }
 
 int comboTextWidth(const QComboBox *box)
