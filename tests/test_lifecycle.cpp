@@ -132,6 +132,20 @@ private slots:
         QCOMPARE(window.dbeID->text(), QStringLiteral("1"));
     }
 
+    void aWindowShownButNeverDrawnStillLogsItsRun()
+    {
+        ts::Fixture fixture({ts::question(1)});
+        ts::FakeClock clock;
+        ts::FakeDialogs dialogs;
+        TForm1 window(fixture.folder(), Services{&clock, &dialogs, nullptr});
+        window.show();
+        window.hide(); // before the platform asked for its first drawing
+        QCoreApplication::processEvents();
+        QVERIFY(!window.cbxAns);
+        QTRY_VERIFY_WITH_TIMEOUT(window.cbxAns, 5000);
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM \"qbank:gcount\"")).toInt(), 1);
+    }
+
     void aHandlerBeforeTheFirstDrawingCompletesTheStartUpFirst()
     {
         ts::Fixture fixture({ts::question(1), ts::question(2)});

@@ -10,6 +10,9 @@
 namespace {
 
 const char *const kSingleQuestion = "SELECT * FROM qbank WHERE id=:id ";
+// Milliseconds a shown window waits for its first drawing before it completes
+// the start-up without it; a drawing takes a tenth of that.
+const int kUndrawnStartUpDelay = 1000;
 
 } // namespace
 
@@ -117,6 +120,10 @@ bool TForm1::event(QEvent *event)
         m_startUpQueued = true;
         QMetaObject::invokeMethod(this, &TForm1::completeStartUp, Qt::QueuedConnection);
     }
+    // A window that is shown but not drawn (started minimized) completes it a
+    // little later, so that its run is logged all the same.
+    if (event->type() == QEvent::Show && !m_startUpComplete)
+        QTimer::singleShot(kUndrawnStartUpDelay, this, &TForm1::completeStartUp);
     return QMainWindow::event(event);
 }
 
