@@ -116,10 +116,8 @@ bool TForm1::event(QEvent *event)
     // Once the window has been drawn the first time, the rest of the start-up
     // runs at once, before the window handles any input. A handler that comes
     // first completes it itself (guard).
-    if (event->type() == QEvent::Paint && !m_startUpComplete && !m_startUpQueued) {
-        m_startUpQueued = true;
+    if (event->type() == QEvent::Paint && !m_startUpComplete)
         QMetaObject::invokeMethod(this, &TForm1::completeStartUp, Qt::QueuedConnection);
-    }
     // A window that is shown but not drawn (started minimized) completes it a
     // little later, so that its run is logged all the same.
     if (event->type() == QEvent::Show && !m_startUpComplete)

@@ -332,5 +332,4 @@ private:
     UrlOpener *m_urls = nullptr;
     bool m_destroyed = false;
     bool m_startUpComplete = false;
-    bool m_startUpQueued = false;
 };
