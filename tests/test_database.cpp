@@ -6,6 +6,7 @@
 #include "db/encoding.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "db/transaction.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -294,6 +295,36 @@ private slots:
         // Other statements run as written.
         query.replace(QStringLiteral("SELECT count(*) AS n FROM qbank"));
         QCOMPARE(query.field(QStringLiteral("n")).toInt(), 150);
+    }
+
+    void transactionStoresItsWritesTogetherOrNotAtAll()
+    {
+        ts::Fixture fixture({ts::question(1), ts::question(2)});
+        Open open(fixture);
+        db::Query update(open.database);
+        const QString mark = QStringLiteral("update QBANK set hantei=:mark where id=:id");
+        {
+            db::Transaction transaction(open.database);
+            update.replaceAndExecute(mark, {{QStringLiteral("mark"), QStringLiteral("×")}, {QStringLiteral("id"), 1}});
+            // Left without commit: the write is undone.
+        }
+        QVERIFY(fixture.scalar(QStringLiteral("SELECT hantei FROM qbank WHERE id=1")).isNull());
+        {
+            db::Transaction transaction(open.database);
+            update.replaceAndExecute(mark, {{QStringLiteral("mark"), QStringLiteral("○")}, {QStringLiteral("id"), 1}});
+            // A failed second write ends the transaction before its commit.
+            QVERIFY_THROWS_EXCEPTION(AppError, update.replaceAndExecute(QStringLiteral("update nosuchtable set a=1"), {}));
+        }
+        QVERIFY(fixture.scalar(QStringLiteral("SELECT hantei FROM qbank WHERE id=1")).isNull());
+        {
+            db::Transaction transaction(open.database);
+            update.replaceAndExecute(mark, {{QStringLiteral("mark"), QStringLiteral("○")}, {QStringLiteral("id"), 1}});
+            update.replaceAndExecute(mark, {{QStringLiteral("mark"), QStringLiteral("×")}, {QStringLiteral("id"), 2}});
+            transaction.commit();
+            QVERIFY(!transaction.isActive());
+        }
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT hantei FROM qbank WHERE id=1")).toString(), QStringLiteral("○"));
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT hantei FROM qbank WHERE id=2")).toString(), QStringLiteral("×"));
     }
 
     void missingDatabaseIsNeverCreated()
