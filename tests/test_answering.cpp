@@ -334,45 +334,59 @@ private slots:
                                                " OR ckmark IS NOT NULL OR study_date IS NOT NULL")).toInt(), 0);
     }
 
-    void aFailedUpdateShowsTheErrorAndWritesNoHistory()
+    void aFailedWriteStoresNothingOfTheAnswer_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("judgement") << "BEFORE UPDATE OF hantei ON qbank";
+        QTest::newRow("study date") << "BEFORE UPDATE OF study_date ON qbank";
+        QTest::newRow("history row") << "BEFORE INSERT ON \"qbank:qbrecord\"";
+    }
+
+    void aFailedWriteStoresNothingOfTheAnswer()
+    {
+        QFETCH(QString, trigger);
+        ts::Fixture fixture(at::questions(1));
+        fixture.exec(QStringLiteral("CREATE TRIGGER disk_full %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END").arg(trigger));
+        ts::Window window(fixture);
+        window->PageControl1->setCurrentIndex(1);
+        at::answer(window, QStringLiteral("イ"));
+        QCOMPARE(window.dialogs.errors, QStringList{QStringLiteral("disk full")});
+        // Nothing of the answer is stored, and nothing shows it as stored.
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT hantei, study_date FROM qbank")),
+                 (QList<QVariantList>{{QVariant(), QVariant()}}));
+        QVERIFY(history(fixture).isEmpty());
+        QCOMPARE(window->tblAnsRecord->recordCount(), 0);
+        QCOMPARE(window->dbgAnsRecord->model()->rowCount(), 0);
+        QCOMPARE(window->edtAnsRC->text(), QStringLiteral("0"));
+        QCOMPARE(window->edtHantei->text(), QString());
+        QCOMPARE(at::textColor(window->dbmExplain_state), at::baseColor(window->dbmExplain_state));
+        QVERIFY(window->dbiExpain_fig->isHidden());
+        QVERIFY(window->Button1->isEnabled());
+        QCOMPARE(window->cbxAns->currentText(), QStringLiteral("イ"));
+
+        // Once the write works again the same press stores the answer once,
+        // with the time of the first press.
+        fixture.exec(QStringLiteral("DROP TRIGGER disk_full"));
+        window->Button1->click();
+        QCOMPARE(window.dialogs.errors.size(), 1);
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT hantei, study_date FROM qbank")),
+                 (QList<QVariantList>{{QStringLiteral("×"), QStringLiteral("2023-10-01")}}));
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT ans, mis FROM \"qbank:qbrecord\"")),
+                 (QList<QVariantList>{{QStringLiteral("イ"), 1}}));
+        QCOMPARE(window->edtAnsRC->text(), QStringLiteral("1"));
+        QCOMPARE(window->edtHantei->text(), QStringLiteral("×"));
+        QVERIFY(!window->Button1->isEnabled());
+    }
+
+    void aFailedCheckMarkShowsTheErrorAndWritesNothing()
     {
         ts::Fixture fixture(at::questions(1));
         fixture.exec(QStringLiteral(
             "CREATE TRIGGER disk_full BEFORE UPDATE ON qbank BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
         ts::Window window(fixture);
-        at::answer(window, QStringLiteral("ア"));
-        QCOMPARE(window.dialogs.errors, QStringList{QStringLiteral("disk full")});
-        QCOMPARE(window->edtHantei->text(), QStringLiteral("○")); // what was shown stays shown
-        QVERIFY(!window->Button1->isEnabled());
-        QVERIFY(history(fixture).isEmpty());
-        QCOMPARE(window->tblAnsRecord->recordCount(), 0);
-        QVERIFY(fixture.scalar(QStringLiteral("SELECT hantei FROM qbank")).isNull());
-
-        // The same failure ends a check mark unwritten.
         window->Button11->click();
-        QCOMPARE(window.dialogs.errors.size(), 2);
-        QVERIFY(fixture.scalar(QStringLiteral("SELECT ckmark FROM qbank")).isNull());
-    }
-
-    void aFailedHistoryRowIsNotWrittenLater()
-    {
-        ts::Fixture fixture(at::questions(1));
-        fixture.exec(QStringLiteral("CREATE TRIGGER disk_full BEFORE INSERT ON \"qbank:qbrecord\""
-                                    " BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-        ts::Window window(fixture);
-        at::answer(window, QStringLiteral("イ"));
         QCOMPARE(window.dialogs.errors, QStringList{QStringLiteral("disk full")});
-        // The updates before the failing step stay done.
-        QCOMPARE(fixture.scalar(QStringLiteral("SELECT hantei FROM qbank")).toString(), QStringLiteral("×"));
-        QCOMPARE(window->edtAnsRC->text(), QStringLiteral("0"));
-
-        fixture.exec(QStringLiteral("DROP TRIGGER disk_full"));
-        at::moveMouseOverList(window);
-        at::answer(window, QStringLiteral("ア"));
-        QCOMPARE(window.dialogs.errors.size(), 1);
-        QCOMPARE(fixture.rows(QStringLiteral("SELECT ans, mis FROM \"qbank:qbrecord\"")),
-                 (QList<QVariantList>{{QStringLiteral("ア"), 0}}));
-        QCOMPARE(window->edtAnsRC->text(), QStringLiteral("1"));
+        QVERIFY(fixture.scalar(QStringLiteral("SELECT ckmark FROM qbank")).isNull());
     }
 
     void aFieldThatIsNoNumberStopsTheAnswerBeforeAnyWrite()
