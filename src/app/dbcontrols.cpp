@@ -192,19 +192,9 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        const auto &hook = m_grid->cellColorHook();
-        if (hook) {
-            const bool selectedRow = index.row() == m_grid->source()->dataSet()->currentRow();
-            const QColor fill = hook(index.row(), index.column(), selectedRow);
-            if (fill.isValid()) {
-                QStyleOptionViewItem plain(option);
-                plain.state &= ~QStyle::State_Selected;
-                painter->fillRect(option.rect, fill);
-                QStyledItemDelegate::paint(painter, plain, index);
-                return;
-            }
-        }
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem cell(option);
+        m_grid->fillCell(painter, cell, index);
+        QStyledItemDelegate::paint(painter, cell, index);
     }
 
 private:
@@ -271,6 +261,19 @@ void DBGrid::setCellColorHook(CellColorHook hook)
 {
     m_hook = std::move(hook);
     viewport()->update();
+}
+
+bool DBGrid::fillCell(QPainter *painter, QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!m_hook)
+        return false;
+    const bool selectedRow = index.row() == m_source->dataSet()->currentRow();
+    const QColor fill = m_hook(index.row(), index.column(), selectedRow);
+    if (!fill.isValid())
+        return false;
+    painter->fillRect(option.rect, fill);
+    option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    return true;
 }
 
 void DBGrid::setRowSelect(bool rowSelect)

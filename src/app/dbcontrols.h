@@ -81,6 +81,11 @@ public:
     DBGrid(db::DataSource *source, QList<GridColumn> columns, QWidget *parent = nullptr);
     void setCellColorHook(CellColorHook hook);
     const CellColorHook &cellColorHook() const { return m_hook; }
+    // Paints the hook's fill of a cell, if it gives one, and takes the
+    // selected and focused states off the cell's option, so that the style
+    // draws no highlight, tint or focus frame over the fill. For the grid's
+    // delegates; returns whether the cell was filled.
+    bool fillCell(QPainter *painter, QStyleOptionViewItem &option, const QModelIndex &index) const;
     // Whole-row selection (the default) or single-cell selection.
     void setRowSelect(bool rowSelect);
     void setColumnsMovable(bool movable);
