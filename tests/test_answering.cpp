@@ -257,6 +257,82 @@ private slots:
         QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM \"qbank:qbrecord\"")).toInt(), 2);
     }
 
+    void listGridKeysNeverShowAnotherQuestionAnswered_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("row"); // the current row afterwards; the answered question is row 2
+        const int none = Qt::NoModifier;
+        QTest::newRow("down") << int(Qt::Key_Down) << none << 1 << 3;
+        QTest::newRow("up") << int(Qt::Key_Up) << none << 1 << 1;
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << none << 1 << 4;
+        QTest::newRow("page up") << int(Qt::Key_PageUp) << none << 1 << 0;
+        QTest::newRow("home") << int(Qt::Key_Home) << none << 1 << 2;
+        QTest::newRow("ctrl+home") << int(Qt::Key_Home) << int(Qt::ControlModifier) << 1 << 0;
+        QTest::newRow("ctrl+end") << int(Qt::Key_End) << int(Qt::ControlModifier) << 1 << 4;
+        QTest::newRow("digit of another id") << int(Qt::Key_5) << none << 1 << 2;
+        QTest::newRow("letter") << int(Qt::Key_K) << none << 1 << 2;
+        QTest::newRow("tab past the row's end") << int(Qt::Key_Tab) << none << 9 << 2;
+        QTest::newRow("space") << int(Qt::Key_Space) << none << 1 << 2;
+    }
+
+    void listGridKeysNeverShowAnotherQuestionAnswered()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, presses);
+        QFETCH(int, row);
+        ts::Fixture fixture(at::questions(5));
+        ts::Window window(fixture);
+        window->Button2->click();
+        window->Button2->click();
+        at::answer(window, QStringLiteral("イ"));
+        window.showPage(window->TabSheet3);
+        DBGrid *grid = window->dbgQuestSelect;
+        grid->setFocus();
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QCOMPARE(window->qryQuestSelect->currentRow(), row);
+        QCOMPARE(window->dbeID->text(), QString::number(row + 1));
+        QCOMPARE(window->edtSnow->text(), QStringLiteral("3")); // the counter keeps its value
+        if (row == 2) {
+            // Typing and keys that move no row change nothing.
+            QCOMPARE(window->edtHantei->text(), QStringLiteral("×"));
+            QVERIFY(!window->Button1->isEnabled());
+        } else {
+            // Another question is shown unanswered, as after a mouse move.
+            QVERIFY(at::looksUnanswered(window));
+            QVERIFY(window->Button2->isEnabled());
+        }
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM \"qbank:qbrecord\"")).toInt(), 1);
+    }
+
+    void typingInAnyGridMovesNoRow()
+    {
+        QList<ts::Answer> answers;
+        for (int id = 1; id <= 3; ++id)
+            answers.append({id, id % 2, QStringLiteral("2023-10-0%1 10:00:00").arg(id)});
+        ts::Fixture fixture({ts::question(1), ts::question(2, QStringLiteral("ネットワーク"), QStringLiteral("2021年クオリム2")),
+                             ts::question(3, QStringLiteral("法務"), QStringLiteral("2020年クオリム1"))},
+                            answers);
+        fixture.exec(QStringLiteral("INSERT INTO \"qbank:gcount\" (START_DATE_TIME) VALUES ('2023-09-30 10:00:00')"));
+        ts::Window window(fixture);
+        const QList<DBGrid *> grids = window->findChildren<DBGrid *>();
+        QVERIFY(grids.size() >= 8);
+        for (DBGrid *grid : grids) {
+            db::DataSet *rows = grid->source()->dataSet();
+            QVERIFY2(rows->recordCount() >= 2, qPrintable(grid->objectName()));
+            rows->last();
+            const int last = rows->currentRow();
+            // Each first column starts with one of these in some row.
+            for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_A})
+                QTest::keyClick(grid, key);
+            QVERIFY2(rows->currentRow() == last, qPrintable(grid->objectName()));
+        }
+    }
+
     void resetAnswerPanelShowsTheNewSet()
     {
         ts::Fixture fixture(at::questions(5));

@@ -213,6 +213,7 @@ DBGrid::DBGrid(db::DataSource *source, QList<GridColumn> columns, QWidget *paren
     setModel(m_model);
     setItemDelegate(new HookDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setRowSelect(true);
     setWordWrap(false);
@@ -249,9 +250,12 @@ DBGrid::DBGrid(db::DataSource *source, QList<GridColumn> columns, QWidget *paren
         syncFromDataSet();
     });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (!m_syncing && current.isValid())
-                    m_source->dataSet()->moveTo(current.row());
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                if (m_syncing || !current.isValid())
+                    return;
+                m_source->dataSet()->moveTo(current.row());
+                if (current.row() != previous.row())
+                    emit rowPicked();
             });
     resizeAutomatic();
     syncFromDataSet();

@@ -71,6 +71,7 @@ struct GridColumn
 
 // Read-only grid of the rows of a data source. Its current row is the data
 // set's current row, both ways. A colour hook may fill the cells of a row.
+// Typing in it changes nothing: no search by typed text, and Tab leaves it.
 class DBGrid : public QTableView
 {
     Q_OBJECT
@@ -92,6 +93,13 @@ public:
     db::DataSource *source() const { return m_source; }
     // The text a cell shows.
     QString cellText(int row, int column) const;
+    // Typed text selects nothing.
+    void keyboardSearch(const QString &) override {}
+
+signals:
+    // The user made another row current (by mouse or keyboard); the data
+    // set has moved to it.
+    void rowPicked();
 
 private:
     void syncFromDataSet();
