@@ -17,6 +17,20 @@ private:
         return fixture.rows(QStringLiteral("SELECT * FROM \"qbank:qbrecord\" ORDER BY rowid"));
     }
 
+    static QList<bool> answerable(ts::Window &window)
+    {
+        return {window->Button1->isEnabled(), window->cbxAns->isEnabled(), window->Button11->isEnabled(),
+                window->Button12->isEnabled()};
+    }
+
+    // A selection that finds nothing: the set is empty.
+    static void loadAnEmptySet(ts::Window &window)
+    {
+        window->edtQuestChar->setText(QStringLiteral("どの問題文にもない文"));
+        window->Button19Click();
+        QCOMPARE(window->qryQuestSelect->recordCount(), 0);
+    }
+
 private slots:
     void pageShowsTheQuestionInTheUnansweredLook()
     {
@@ -389,25 +403,77 @@ private slots:
         QCOMPARE(window->dbgQuestSelect->cellText(0, 6), QString());
     }
 
-    void withoutAQuestionNothingIsJudgedOrWritten()
+    void withoutAQuestionNothingCanBeAnsweredOrMarked()
     {
+        const QList<bool> disabled{false, false, false, false};
+        {
+            // A bank without questions opens with nothing to answer.
+            ts::Fixture empty;
+            ts::Window window(empty);
+            QCOMPARE(answerable(window), disabled);
+        }
         ts::Fixture fixture(at::questions(2));
         ts::Window window(fixture);
-        window->qryQuestSelect->replace(QStringLiteral("SELECT * FROM qbank WHERE id > 100"));
-        window->ResetAnswerPanel();
+        QCOMPARE(answerable(window), (QList<bool>{true, true, true, true}));
+        loadAnEmptySet(window);
+        QCOMPARE(answerable(window), disabled);
         window->PageControl1->setCurrentIndex(1);
-        at::answer(window, QStringLiteral("ア"));
-        window->Button11->click();
-        window->Button12->click();
+        QVERIFY(!window->Timer1->isActive()); // nothing to time
+
+        // Moving through the empty set or over the list changes only the look.
+        window->Button4->click();
+        window->Button3->click();
+        window->Button5->click();
+        at::moveMouseOverList(window);
+        QCOMPARE(answerable(window), disabled);
+
+        // The handlers, run all the same, judge and write nothing.
+        window->cbxAns->setCurrentIndex(0);
+        window->Button1Click();
+        window->Button11Click();
+        window->Button12Click();
         QVERIFY(window.dialogs.errors.isEmpty());
         QVERIFY(window.dialogs.messages.isEmpty());
         QCOMPARE(window->edtHantei->text(), QString());
-        QVERIFY(window->Button1->isEnabled());
-        QVERIFY(window->Timer1->isActive());
         QCOMPARE(window->dbeCheck->text(), QString());
         QVERIFY(history(fixture).isEmpty());
         QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM qbank WHERE hantei IS NOT NULL"
                                                " OR ckmark IS NOT NULL OR study_date IS NOT NULL")).toInt(), 0);
+    }
+
+    void everyLoaderOfASetMakesItAnswerable_data()
+    {
+        QTest::addColumn<int>("loader");
+        QTest::newRow("menu selection") << 0;
+        QTest::newRow("per-question rate page") << 1;
+        QTest::newRow("history page") << 2;
+        QTest::newRow("points page") << 3;
+    }
+
+    void everyLoaderOfASetMakesItAnswerable()
+    {
+        QFETCH(int, loader);
+        ts::Fixture fixture(at::questions(2), {{2, 1}});
+        ts::Window window(fixture);
+        loadAnEmptySet(window);
+        switch (loader) {
+        case 0:
+            window->rgpAll->setItemIndex(3); // all questions
+            window->Button8Click();
+            break;
+        case 1:
+            window->Button17Click();
+            break;
+        case 2:
+            window->Button31Click();
+            break;
+        case 3:
+            window->btnPointSelectDispClick();
+            break;
+        }
+        QVERIFY(window.dialogs.errors.isEmpty());
+        QVERIFY(window->qryQuestSelect->recordCount() > 0);
+        QCOMPARE(answerable(window), (QList<bool>{true, true, true, true}));
     }
 
     void aFailedWriteStoresNothingOfTheAnswer_data()

@@ -70,15 +70,20 @@ void TForm1::ResetAnswerPanel()
 
 void TForm1::resetPanel(bool nextEnabled)
 {
+    // Without a current question (an empty set, or none loaded yet) there is
+    // nothing to answer or mark: the buttons say so by being disabled.
+    const bool hasQuestion = qryQuestSelect->currentRow() >= 0;
     answering::setTextColor(dbmExplain_state, answering::windowColor(dbmExplain_state));
     answering::setTextColor(dbmPoint, answering::windowColor(dbmPoint));
     dbiExpain_fig->setVisible(false);
-    Button1->setEnabled(true);
-    cbxAns->setEnabled(true);
+    Button1->setEnabled(hasQuestion);
+    cbxAns->setEnabled(hasQuestion);
     cbxAns->setCurrentIndex(-1);
     answering::setTextColor(dbeCorrect, answering::windowColor(dbeCorrect));
     edtHantei->clear();
     Button2->setEnabled(nextEnabled);
+    Button11->setEnabled(hasQuestion);
+    Button12->setEnabled(hasQuestion);
 }
 
 void TForm1::Button1Click()
