@@ -27,17 +27,22 @@ class TestBankBuildWindow : public QObject
 {
     Q_OBJECT
 
+private:
+    QTemporaryDir m_folder;
+
 private slots:
+    void initTestCase()
+    {
+        const auto result = bankbuild::buildBank(QStringLiteral(BRENQUIL_TEST_DATA "/bank_small"),
+                                                 m_folder.filePath(QStringLiteral("brenquil.db")));
+        QCOMPARE(int(result.status), int(bankbuild::BuildStatus::Ok));
+    }
+
     void builtBankOpensAndAnswers()
     {
-        QTemporaryDir folder;
-        const auto result = bankbuild::buildBank(QStringLiteral(BRENQUIL_TEST_DATA "/bank_small"),
-                                                 folder.filePath(QStringLiteral("brenquil.db")));
-        QCOMPARE(int(result.status), int(bankbuild::BuildStatus::Ok));
-
         ts::FakeClock clock;
         ts::FakeDialogs dialogs;
-        TForm1 window(folder.path(), Services{&clock, &dialogs, nullptr});
+        TForm1 window(m_folder.path(), Services{&clock, &dialogs, nullptr});
         window.completeStartUp();
         QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
         QCOMPARE(window.edtAllRC->text(), QStringLiteral("6"));
@@ -65,13 +70,9 @@ private slots:
     // it lets fit is one line in the box while one more character wraps it.
     void builderMeasuresLikeTheAnswerPage()
     {
-        QTemporaryDir folder;
-        const auto result = bankbuild::buildBank(QStringLiteral(BRENQUIL_TEST_DATA "/bank_small"),
-                                                 folder.filePath(QStringLiteral("brenquil.db")));
-        QCOMPARE(int(result.status), int(bankbuild::BuildStatus::Ok));
         ts::FakeClock clock;
         ts::FakeDialogs dialogs;
-        TForm1 window(folder.path(), Services{&clock, &dialogs, nullptr});
+        TForm1 window(m_folder.path(), Services{&clock, &dialogs, nullptr});
         window.show();
         window.completeStartUp();
         window.PageControl1->setCurrentIndex(1);
