@@ -97,7 +97,7 @@ void TestBankBuildFaults::reportsFault_data()
            kFile + ":1: file: ", QStringLiteral("UTF-16 で保存されています"));
     addRow("indented by full-width spaces",
            utf8(twoRecords).replace("  問題文", "\xe3\x80\x80\xe3\x80\x80問題文").replace("  エ　四", "\xe3\x80\x80エ　四"),
-           kFile + ":8: file: ", QStringLiteral("全角空白で字下げした行があります（8、13、26 行目ほか、全 4 行）"));
+           kFile + ":8: file: ", QStringLiteral("全角空白で字下げした行があります（8、13、26、31 行目）"));
     addRow("version in Shift_JIS", validRecord(), QStringLiteral("version.txt:1: version: "),
            QStringLiteral("Shift_JIS（CP932）で保存されているようです"),
            {{QStringLiteral("version.txt"), csv::toCp932(u"試験用 1\n")}});

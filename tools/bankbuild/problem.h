@@ -2,6 +2,7 @@
 // "file:line: field: what is wrong".
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVector>
 
@@ -21,6 +22,10 @@ struct Problem
 };
 
 using Problems = QVector<Problem>;
+
+// "8 行目", or "8、9、12、15、20 行目ほか、全 31 行" for the first lines of
+// `total` lines that share one fault of a whole file.
+QString lineListText(const QList<int> &firstLines, int total);
 
 // Sorts problems by file, then line, keeping the order of those on one line.
 void sortByPlace(Problems &problems);

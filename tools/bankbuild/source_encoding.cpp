@@ -1,5 +1,7 @@
 #include "bankbuild/source_encoding.h"
 
+#include "bankbuild/problem.h"
+
 #include <QStringList>
 
 #include <cstdint>
@@ -36,18 +38,6 @@ const std::vector<bool> &cp932DoubleByteCodes()
 bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 bool isUserDefinedLead(unsigned char b) { return b >= 0xF0 && b <= 0xF9; }
-
-QString lineList(const QList<int> &lines, int total)
-{
-    constexpr int kShown = 5;
-    QStringList shown;
-    for (int i = 0; i < lines.size() && i < kShown; ++i)
-        shown << QString::number(lines.at(i));
-    QString text = QStringLiteral("%1 行目").arg(shown.join(QStringLiteral("、")));
-    if (total > kShown)
-        text += QStringLiteral("ほか、全 %1 行").arg(total);
-    return text;
-}
 
 } // namespace
 
@@ -101,7 +91,7 @@ EncodingFault checkEncoding(QByteArrayView bytes)
         }
     }
     fault.firstLine = badLines.value(0, 1);
-    fault.message = QStringLiteral("UTF-8 として読めない文字があります（%1）。").arg(lineList(badLines, total));
+    fault.message = QStringLiteral("UTF-8 として読めない文字があります（%1）。").arg(lineListText(badLines, total));
     if (looksLikeCp932(bytes))
         fault.message += QStringLiteral("Shift_JIS（CP932）で保存されているようです。");
     fault.message += QStringLiteral("文字コードを UTF-8 にして保存し直してください"

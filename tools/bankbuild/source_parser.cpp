@@ -57,19 +57,6 @@ QString knownFieldNames()
            + blockFieldNames().join(QStringLiteral(", "));
 }
 
-// "8 行目" or "8、9、12 行目ほか、全 7 行".
-QString lineList(const QList<int> &lines)
-{
-    constexpr int kShown = 3;
-    QStringList shown;
-    for (int i = 0; i < lines.size() && i < kShown; ++i)
-        shown << QString::number(lines.at(i));
-    QString text = QStringLiteral("%1 行目").arg(shown.join(QStringLiteral("、")));
-    if (lines.size() > kShown)
-        text += QStringLiteral("ほか、全 %1 行").arg(lines.size());
-    return text;
-}
-
 // Walks the lines of one file. A record runs from its "=== <ID>" header to the
 // next header or the end of the file; a text block runs from its "name:" line to
 // the first non-empty line that is not indented.
@@ -120,7 +107,7 @@ public:
                 m_file, m_fullWidthIndent.first(), QStringLiteral("file"),
                 QStringLiteral("全角空白で字下げした行があります（%1）。字下げは半角空白2文字にしてください"
                                "（日本語入力を切ってから空白を打ちます）")
-                    .arg(lineList(m_fullWidthIndent))});
+                    .arg(lineListText(m_fullWidthIndent, int(m_fullWidthIndent.size())))});
         }
     }
 
