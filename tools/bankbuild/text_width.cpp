@@ -226,8 +226,9 @@ void checkTextBlock(const QString &file, int firstLine, const QString &field, co
             continue;
         const qreal width = meter.width(line, box);
         if (width > limit) {
-            warn(QStringLiteral("この行は%1の枠より広く（%2 px、枠は %3 px）、段落が次の行に続いています。"
-                                "窓は枠の幅で折り返すので、段落は途中で改行せず1行に書いてください")
+            warn(QStringLiteral("この行は%1の枠より広く（%2 px、枠は %3 px）、窓で折り返されますが、文の終わりで"
+                                "終わらずに次の行へ続いています。段落なら途中で改行せず1行に書き、式や表の行なら"
+                                "枠に収まるように分けてください")
                      .arg(textBoxName(box)).arg(int(std::ceil(width))).arg(limit));
         } else if (endsMidSentence(withoutTrailingSpace(line))) {
             warn(QStringLiteral("文の途中（「%1」の後）で改行されています。段落は途中で改行せず1行に"
