@@ -1,7 +1,7 @@
 // The warnings for text lines that the answer page would break badly: a line
 // wider than its box that continues on the next source line, a line broken in
-// the middle of a sentence, a choice wider than its box; and no warning for a
-// whole paragraph, a list, a table or a gap.
+// the middle of a sentence, choices that wrapped take more lines than their box
+// shows; and no warning for a whole paragraph, a list, a table or a gap.
 #include "bankbuild/text_width.h"
 
 #include <QtTest>
@@ -29,7 +29,7 @@ void TestBankBuildWidths::warnsAboutBrokenLines_data()
 {
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("expected"); // "<line> wide" or "<line> short"
+    QTest::addColumn<QStringList>("expected"); // "<line> wide", "<line> short" or "<line> overflow"
 
     const int question = int(TextBox::Question);
     const QString wide = kana(30);
@@ -63,11 +63,16 @@ void TestBankBuildWidths::warnsAboutBrokenLines_data()
     row("rows of a table", question, QStringLiteral("商品A　120円\n商品B　80円\n合計　200円"), {});
     row("short line ending a word", question, QStringLiteral("関数 f(n) の定義\nn＝0 のとき 1"), {});
 
-    // A choice takes one line of its box.
+    // A choice is a paragraph and may wrap, as long as the four choices fit the
+    // nine lines of their box.
     row("choices that fit", int(TextBox::Choices),
         QStringLiteral("ア　") + kana(22) + QStringLiteral("\nイ　短い\nウ　短い\nエ　短い"), {});
-    row("a choice too wide", int(TextBox::Choices),
-        QStringLiteral("ア　短い\nイ　") + kana(23) + QStringLiteral("。\nウ　短い\nエ　短い"), {QStringLiteral("2 wide")});
+    row("a choice that wraps", int(TextBox::Choices),
+        QStringLiteral("ア　短い\nイ　") + kana(23) + QStringLiteral("。\nウ　短い\nエ　短い"), {});
+    row("four choices of two lines", int(TextBox::Choices),
+        QStringLiteral("ア　%1\nイ　%1\nウ　%1\nエ　%1").arg(kana(40)), {});
+    row("choices of ten lines", int(TextBox::Choices),
+        QStringLiteral("ア　%1\nイ　%2\nウ　%2\nエ　%2").arg(kana(80), kana(40)), {QStringLiteral("1 overflow")});
 }
 
 void TestBankBuildWidths::warnsAboutBrokenLines()
@@ -85,8 +90,11 @@ void TestBankBuildWidths::warnsAboutBrokenLines()
         QVERIFY(warning.warning);
         const bool wide = warning.message.contains(QStringLiteral("枠より広く"));
         const bool brokenShort = warning.message.contains(QStringLiteral("文の途中"));
-        QVERIFY2(wide != brokenShort, qPrintable(warning.text()));
-        found << QStringLiteral("%1 %2").arg(warning.line).arg(wide ? QStringLiteral("wide") : QStringLiteral("short"));
+        const bool overflow = warning.message.contains(QStringLiteral("に収まりません"));
+        QVERIFY2(int(wide) + int(brokenShort) + int(overflow) == 1, qPrintable(warning.text()));
+        found << QStringLiteral("%1 %2").arg(warning.line).arg(wide          ? QStringLiteral("wide")
+                                                               : brokenShort ? QStringLiteral("short")
+                                                                             : QStringLiteral("overflow"));
     }
     QCOMPARE(found, expected);
 }

@@ -104,6 +104,14 @@ private slots:
                 QVERIFY2(linesShown(box, probe.left(fitting)) == 1, qPrintable(name + probe.left(fitting)));
                 QVERIFY2(linesShown(box, probe.left(fitting + 1)) == 2, qPrintable(name + probe.left(fitting + 1)));
             }
+            if (kind == bankbuild::TextBox::Choices) {
+                // Wrapped choices are counted against the lines the box shows.
+                const int shown = (box->viewport()->height() - 2 * int(box->document()->documentMargin())) /
+                                  QFontMetrics(box->font()).lineSpacing();
+                QCOMPARE(bankbuild::choicesVisibleLines(), shown);
+                const QString choice = QStringLiteral("ア　") + probes[0].left(30);
+                QCOMPARE(meter.lineCount(choice, kind), linesShown(box, choice));
+            }
             // Spaces after the last character never wrap a line.
             const QString full = QString(int(bankbuild::textWidthOf(kind) / 20), QChar(0x3042));
             QVERIFY(meter.fits(full + QStringLiteral("  \u3000"), kind));

@@ -199,7 +199,7 @@ QString statsReport(const BankStats &stats)
     text += countLine(QStringLiteral("問題文に図のある問題"), stats.questionFigures, all);
     text += countLine(QStringLiteral("解説に図のある問題"), stats.explanationFigures, all);
 
-    text += QStringLiteral("\n枠より広い行・途中で改行した行（警告） %1\n").arg(stats.warnings);
+    text += QStringLiteral("\n枠より広い行・途中で改行した行・枠に収まらない選択肢（警告） %1\n").arg(stats.warnings);
 
     const auto check = [](const QString &label, const QString &count, const QList<int> &ids) {
         const QString list = idList(ids);

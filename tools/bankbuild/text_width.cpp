@@ -23,6 +23,10 @@ constexpr int kBoxFrame = 1;
 constexpr int kScrollBar = 14;
 constexpr int kDocumentMargin = 4;
 
+// The choices' box is nine lines of the window's font high at the window's
+// opening size. A test compares it with the window.
+constexpr int kChoicesVisibleLines = 9;
+
 // A text box's text may come this close to its width before a line is
 // measured again with Qt's own layout, which the window uses.
 constexpr qreal kExactMeasureBand = 2.0;
@@ -125,6 +129,8 @@ int textWidthOf(TextBox box)
     return (box == TextBox::Choices ? choicesBox : fullBox) - inside;
 }
 
+int choicesVisibleLines() { return kChoicesVisibleLines; }
+
 QString textBoxName(TextBox box)
 {
     switch (box) {
@@ -190,6 +196,26 @@ qreal LineMeter::exactWidth(const QString &line, const QFont &font) const
     return textLine.naturalTextWidth();
 }
 
+int LineMeter::lineCount(const QString &line, TextBox box)
+{
+    if (fits(line, box))
+        return 1;
+    // Laid out as the window's text boxes wrap: at word boundaries where there
+    // are any, else between any two characters.
+    QTextLayout layout(withoutTrailingSpace(line), box == TextBox::Point ? m_bold : m_regular);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int count = 0;
+    for (QTextLine textLine = layout.createLine(); textLine.isValid(); textLine = layout.createLine()) {
+        textLine.setLineWidth(textWidthOf(box));
+        ++count;
+    }
+    layout.endLayout();
+    return count;
+}
+
 bool continuesOnNextLine(const QString &line, const QString &next)
 {
     if (next.trimmed().isEmpty() || startsListItem(next))
@@ -205,6 +231,8 @@ void checkTextBlock(const QString &file, int firstLine, const QString &field, co
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
     const int limit = textWidthOf(box);
+    int choiceLines = 0;
+    int firstChoice = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         if (line.trimmed().isEmpty())
@@ -214,12 +242,9 @@ void checkTextBlock(const QString &file, int firstLine, const QString &field, co
             warnings.append(Problem{file, lineNumber, field, message, true});
         };
         if (box == TextBox::Choices) {
-            const qreal width = meter.width(line, box);
-            if (width > limit) {
-                warn(QStringLiteral("この選択肢は選択肢の枠より広く（%1 px、枠は %2 px）、窓では折り返して"
-                                    "2行以上になります。選択肢は1行に収まる長さにしてください")
-                         .arg(int(std::ceil(width))).arg(limit));
-            }
+            choiceLines += meter.lineCount(line, box);
+            if (firstChoice < 0)
+                firstChoice = lineNumber;
             continue;
         }
         if (!continuesOnNextLine(line, lines.value(i + 1)))
@@ -235,6 +260,14 @@ void checkTextBlock(const QString &file, int firstLine, const QString &field, co
                                 "書いてください（窓が枠の幅で折り返します）")
                      .arg(withoutTrailingSpace(line).back()));
         }
+    }
+    if (choiceLines > kChoicesVisibleLines) {
+        warnings.append(Problem{file, firstChoice, field,
+                                QStringLiteral("選択肢は窓で折り返すと合わせて%1行になり、選択肢の枠（%2行）に収まりません"
+                                               "（最後の選択肢がスクロールしないと見えません）。長い選択肢を短くしてください")
+                                    .arg(choiceLines)
+                                    .arg(kChoicesVisibleLines),
+                                true});
     }
 }
 

@@ -8,8 +8,9 @@
 // characters alone on a line. A line of the question, the explanation or the
 // key point is warned about when it continues on the next line (see
 // `continuesOnNextLine`) and is either wider than its box or ends in the middle
-// of a sentence (on "、" or a particle). A choice is warned about whenever it
-// is wider than its box: a choice should take one line.
+// of a sentence (on "、" or a particle). A choice is one paragraph and may
+// wrap; the four choices are warned about when, wrapped, they take more lines
+// than the choices' box shows, so that the last of them would need scrolling.
 #pragma once
 
 #include "bankbuild/problem.h"
@@ -26,6 +27,9 @@ enum class TextBox { Question, Choices, Explanation, Point };
 // The width in pixels a line may take in the box before the window wraps it.
 int textWidthOf(TextBox box);
 
+// The lines of text the choices' box shows without scrolling.
+int choicesVisibleLines();
+
 // The box's name in the builder's messages (問題文, 選択肢, 解説, ポイント).
 QString textBoxName(TextBox box);
 
@@ -38,6 +42,8 @@ public:
     // The width of the line in the box's font; spaces at its end take no room.
     qreal width(const QString &line, TextBox box);
     bool fits(const QString &line, TextBox box) { return width(line, box) <= textWidthOf(box); }
+    // The number of lines the window wraps the line into in the box.
+    int lineCount(const QString &line, TextBox box);
 
 private:
     qreal exactWidth(const QString &line, const QFont &font) const;
