@@ -1,4 +1,4 @@
-// The main window: ten pages, every control and database object of the
+// The main window: eleven pages, every control and database object of the
 // program, and one handler method per user action. The handlers are defined in
 // the folder of the subsystem they serve (answering/, selection/, stats/,
 // export/); this folder holds the window, its life cycle and the shared pages.
@@ -39,7 +39,7 @@ public:
     // Runs FormDestroy once, while every database object is still open.
     ~TForm1() override;
 
-    // Builds the other nine pages and runs FormCreate, once: by itself right
+    // Builds the other ten pages and runs FormCreate, once: by itself right
     // after the window is first drawn, or now (before any handler, and where
     // the window is never shown).
     void completeStartUp();
