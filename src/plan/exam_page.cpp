@@ -35,14 +35,6 @@ const QColor kCountdownRed(255, 0, 0);
 // The last ten minutes are shown in red.
 constexpr qint64 kLastMinutesMs = 10 * 60 * 1000;
 
-QFont sizedFont(const QWidget *widget, int pixels, bool bold)
-{
-    QFont font = widget->font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 void buildStrip(Widgets &page)
 {
     QWidget *view = page.examView;
@@ -133,6 +125,22 @@ void moveExam(TForm1 &form, int position)
     storeProgress(form.database, exam, left);
 }
 
+// Changes the shown question's choice or mark and stores it; should storing
+// fail, the change is undone, so what is shown is what is stored.
+void changeShownItem(TForm1 &form, const std::function<void(ExamItem &)> &change,
+                     void (*store)(const db::Database &, const MockExam &, int))
+{
+    MockExam &exam = form.mockExam->exam();
+    const ExamItem before = exam.items.at(exam.current);
+    change(exam.items[exam.current]);
+    try {
+        store(form.database, exam, exam.current);
+    } catch (...) {
+        exam.items[exam.current] = before;
+        throw;
+    }
+}
+
 // Starts running an exam on the exam view.
 void runExam(TForm1 &form, const MockExam &exam)
 {
@@ -164,9 +172,7 @@ QString unfinishedText(const MockExam &exam)
 void buildExamView(TForm1 &form)
 {
     Widgets &page = *form.planPage;
-    page.examView = new QWidget(page.stack);
-    page.examView->setObjectName(QStringLiteral("examView"));
-    page.stack->addWidget(page.examView);
+    page.examView = addView(form, "examView");
     page.qryMockExam = new db::Query(form.database, page.examView);
     page.qryMockExam->setObjectName(QStringLiteral("qryMockExam"));
     page.qryMockExam->setDeferredColumns(db::questionContent());
@@ -321,16 +327,8 @@ void TForm1::btnMockChoiceClick(int choice)
     guard([this, choice] {
         if (!mockExam || choice < 0 || choice > 3 || mockExam->timeIsUp(clock().now()))
             return;
-        plan::MockExam &exam = mockExam->exam();
-        plan::ExamItem &item = exam.items[exam.current];
-        const QString before = item.chosen;
-        item.chosen = QString::fromUtf8(plan::kLetters[choice]);
-        try {
-            plan::storeChoice(database, exam, exam.current);
-        } catch (...) {
-            item.chosen = before;
-            throw;
-        }
+        plan::changeShownItem(*this, [choice](plan::ExamItem &item) { item.chosen = QString::fromUtf8(plan::kLetters[choice]); },
+                              plan::storeChoice);
     });
     // What is shown is what is stored, also after a failed write.
     plan::showExamQuestion(*this);
@@ -339,17 +337,8 @@ void TForm1::btnMockChoiceClick(int choice)
 void TForm1::btnMockReviewClick()
 {
     guard([this] {
-        if (!mockExam)
-            return;
-        plan::MockExam &exam = mockExam->exam();
-        plan::ExamItem &item = exam.items[exam.current];
-        item.marked = !item.marked;
-        try {
-            plan::storeMark(database, exam, exam.current);
-        } catch (...) {
-            item.marked = !item.marked;
-            throw;
-        }
+        if (mockExam)
+            plan::changeShownItem(*this, [](plan::ExamItem &item) { item.marked = !item.marked; }, plan::storeMark);
     });
     plan::showExamQuestion(*this);
 }

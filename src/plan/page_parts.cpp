@@ -1,15 +1,17 @@
 #include "plan/page_parts.h"
 
+#include "app/form1.h"
+#include "plan/page.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 
 namespace plan {
 
-namespace {
-
-QFont sized(const QWidget *widget, int pixels, bool bold)
+QFont sizedFont(const QWidget *widget, int pixels, bool bold)
 {
     QFont font = widget->font();
     font.setPixelSize(pixels);
@@ -17,12 +19,18 @@ QFont sized(const QWidget *widget, int pixels, bool bold)
     return font;
 }
 
-} // namespace
+QWidget *addView(TForm1 &form, const char *name)
+{
+    auto *view = new QWidget(form.planPage->stack);
+    view->setObjectName(QString::fromLatin1(name));
+    form.planPage->stack->addWidget(view);
+    return view;
+}
 
 QLabel *label(QWidget *parent, const QString &text, int x, int y, int pixels, bool bold)
 {
     auto *created = new QLabel(text, parent);
-    created->setFont(sized(created, pixels, bold));
+    created->setFont(sizedFont(created, pixels, bold));
     created->move(x, y);
     created->adjustSize();
     return created;
@@ -31,7 +39,7 @@ QLabel *label(QWidget *parent, const QString &text, int x, int y, int pixels, bo
 QLabel *note(QWidget *parent, const QString &text, const QRect &box, int pixels)
 {
     auto *created = new QLabel(text, parent);
-    created->setFont(sized(created, pixels, false));
+    created->setFont(sizedFont(created, pixels, false));
     created->setWordWrap(true);
     created->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     created->setGeometry(box);

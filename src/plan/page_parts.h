@@ -6,6 +6,7 @@
 #include "plan/rules.h"
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 class QFrame;
@@ -17,6 +18,10 @@ class TForm1;
 
 namespace plan {
 
+// The window's font at another size, bold or not.
+QFont sizedFont(const QWidget *widget, int pixels, bool bold);
+// A new view of the page's stack, named.
+QWidget *addView(TForm1 &form, const char *name);
 // A label in the window's font at a size, bold or not, sized to its text.
 QLabel *label(QWidget *parent, const QString &text, int x, int y, int pixels = 20, bool bold = false);
 // A label wrapped into a box of this width and height.

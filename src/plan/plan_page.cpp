@@ -175,9 +175,7 @@ QString drawSizesText(const std::array<qint64, kFieldCount> &available)
 void buildPlanView(TForm1 &form)
 {
     Widgets &page = *form.planPage;
-    page.planView = new QWidget(page.stack);
-    page.planView->setObjectName(QStringLiteral("planView"));
-    page.stack->addWidget(page.planView);
+    page.planView = addView(form, "planView");
     buildExamDateBox(form, page);
     buildForecastBox(page);
     buildMockBox(page);

@@ -34,8 +34,7 @@ GridColumn column(const char *field, const char *title, int width, Qt::Alignment
 
 void smallGridFont(DBGrid *grid, int pixels)
 {
-    QFont font = grid->font();
-    font.setPixelSize(pixels);
+    const QFont font = sizedFont(grid, pixels, false);
     grid->setFont(font);
     grid->horizontalHeader()->setFont(font);
     grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
@@ -118,9 +117,7 @@ QString summaryText(const ExamResult &result)
 void buildResultView(TForm1 &form)
 {
     Widgets &page = *form.planPage;
-    page.resultView = new QWidget(page.stack);
-    page.resultView->setObjectName(QStringLiteral("resultView"));
-    page.stack->addWidget(page.resultView);
+    page.resultView = addView(form, "resultView");
     page.qryMockAnswers = new db::Query(form.database, page.resultView);
     page.qryMockAnswers->setObjectName(QStringLiteral("qryMockAnswers"));
     page.dsoMockAnswers = new db::DataSource(page.qryMockAnswers, page.resultView);
@@ -157,9 +154,7 @@ void buildPastResultsBox(TForm1 &form)
     });
     page.btnMockShowResult =
         button(view, "btnMockShowResult", QStringLiteral("選んだ試験の結果を表示"), QRect(652, 238, 250, 32));
-    QFont font = page.btnMockShowResult->font();
-    font.setPixelSize(16);
-    page.btnMockShowResult->setFont(font);
+    page.btnMockShowResult->setFont(sizedFont(page.btnMockShowResult, 16, false));
     page.chtMockTotals = buildTotalsChart(view, page.qryMockResults, QRect(652, 276, 590, 210));
     QObject::connect(page.btnMockShowResult, &QPushButton::clicked, &form, &TForm1::btnMockShowResultClick);
 }
