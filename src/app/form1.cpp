@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "answering/answer_boxes.h"
 #include "app/convert.h"
 #include "db/schema.h"
 
@@ -67,7 +68,7 @@ TForm1::TForm1(const QString &programFolder, Services services, QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brenquil 1.0"));
     setFont(windowFont());
-    resize(1270, 960);
+    resize(answering::kWindowWidth, answering::kWindowHeight);
 
     database.setFolder(programFolder);
     createDatabaseObjects();
