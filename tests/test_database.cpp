@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "db/encoding.h"
 #include "db/query.h"
+#include "db/sqlite_library.h"
 #include "db/table.h"
 #include "db/transaction.h"
 
@@ -325,6 +326,34 @@ private slots:
         }
         QCOMPARE(fixture.scalar(QStringLiteral("SELECT hantei FROM qbank WHERE id=1")).toString(), QStringLiteral("○"));
         QCOMPARE(fixture.scalar(QStringLiteral("SELECT hantei FROM qbank WHERE id=2")).toString(), QStringLiteral("×"));
+    }
+
+    // The start-up check that the program and Qt's driver use one SQLite:
+    // any other version or source id is refused with both builds named.
+    void oneSqliteLibraryForTheProgramAndTheDriver()
+    {
+        const db::SqliteBuild program{QStringLiteral("3.40.1"),
+                                      QStringLiteral("2022-12-28 14:03:47 df5c253c0b3dd24916e4ec7cf77d3db5294cc9fd45ae")};
+        QCOMPARE(db::sqliteMismatch(program, program), QString());
+        const db::SqliteBuild others[] = {
+            {QStringLiteral("3.45.1"), QStringLiteral("2024-01-30 16:01:20 e876e51a0ed5c5b3126f52e532044363a014bc594c")},
+            {program.version, QStringLiteral("2022-12-28 14:03:47 0000000000000000000000000000000000000000000000")},
+            {program.version, QString()},
+        };
+        for (const db::SqliteBuild &driver : others) {
+            const QString message = db::sqliteMismatch(program, driver);
+            QVERIFY2(message.contains(QStringLiteral("別々の SQLite ライブラリ")), qPrintable(message));
+            for (const QString &named : {program.version, program.sourceId, driver.version, driver.sourceId})
+                QVERIFY2(message.contains(named), qPrintable(message));
+        }
+
+        // This build passes the check: the driver names the program's library.
+        ts::Fixture fixture({ts::question(1)});
+        Open open(fixture);
+        const db::SqliteBuild driver = db::driverSqlite(open.database.handle());
+        QVERIFY(!driver.sourceId.isEmpty());
+        QCOMPARE(driver.version, db::programSqlite().version);
+        QCOMPARE(driver.sourceId, db::programSqlite().sourceId);
     }
 
     void missingDatabaseIsNeverCreated()

@@ -2,6 +2,7 @@
 
 #include "db/error.h"
 #include "db/schema.h"
+#include "db/sqlite_library.h"
 #include "db/summary.h"
 
 #include <QAtomicInt>
@@ -155,6 +156,9 @@ void Database::open()
     if (!connection.open())
         throw openError(connection.lastError());
     try {
+        // db::Statement runs on this connection through the program's own
+        // SQLite: that must be the library behind the driver.
+        requireOneSqlite(connection);
         // Nothing is written before the file has shown that it is a study
         // database: switching an empty file to the write-ahead log would
         // already write into it.
