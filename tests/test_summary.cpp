@@ -44,13 +44,13 @@ QList<Pair> pairs()
         // The history-based selections: the questions with a group in a band.
         {"SELECT * FROM qbank WHERE id IN (SELECT id FROM \"qbank:qbrecord\""
          " GROUP BY id,exam_name,number,category,keyword"
-         " HAVING (1-total(mis)/count(id))*100>=1 AND (1-total(mis)/count(id))*100<20)"
+         " HAVING (1-total(mis)/count(id))*100>=60 AND (1-total(mis)/count(id))*100<80)"
          " ORDER BY category_number,exam_name DESC,number",
-         selection::rateBandStatement(1)},
+         selection::rateBandStatement(4)},
         {"SELECT * FROM qbank WHERE id IN (SELECT id FROM \"qbank:qbrecord\""
-         " GROUP BY id,exam_name,number,category,keyword HAVING count(id)-total(mis)=2)"
+         " GROUP BY id,exam_name,number,category,keyword HAVING total(mis)=1)"
          " ORDER BY category_number,exam_name DESC,number",
-         selection::answerCountStatement(true, 1)},
+         selection::answerCountStatement(false, 0)},
     };
 }
 
@@ -61,7 +61,8 @@ class TestSummary : public QObject
     Q_OBJECT
 
 private:
-    static void compareAll(const ts::Fixture &fixture)
+    // everyPairHasRows: no pair passes by giving nothing on both sides.
+    static void compareAll(const ts::Fixture &fixture, bool everyPairHasRows = false)
     {
         db::Database database;
         database.setFolder(fixture.folder());
@@ -71,6 +72,7 @@ private:
             const QList<QVariantList> expected = fixture.rows(QString::fromUtf8(pair.plain));
             query.replace(pair.program.sql, pair.program.params);
             QCOMPARE(query.recordCount(), expected.size());
+            QVERIFY(!everyPairHasRows || !expected.isEmpty());
             for (int row = 0; row < expected.size(); ++row) {
                 QCOMPARE(query.columns().size(), expected.at(row).size());
                 for (int column = 0; column < expected.at(row).size(); ++column)
@@ -100,7 +102,7 @@ private slots:
         fixture.exec(QStringLiteral("BEGIN"));
         fixture.addAnswers(answers);
         fixture.exec(QStringLiteral("COMMIT"));
-        compareAll(fixture);
+        compareAll(fixture, true);
 
         // Changes made outside the program keep the totals right as well.
         fixture.exec(QStringLiteral("UPDATE \"qbank:qbrecord\" SET MIS = 1 - MIS WHERE rowid % 7 = 0"));
