@@ -1,11 +1,17 @@
 // Start-up, shutdown and the usage log; the error box's message rule; the
-// list and help pages.
+// list and help pages; Qt's own texts in Japanese.
 #include "support/testsupport.h"
 
 #include "app/lifecycle.h"
 
-#include <QLocale>
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTreeView>
 #include <QtTest>
+#include <memory>
 
 class TestLifecycle : public QObject
 {
@@ -62,11 +68,26 @@ private slots:
         QCOMPARE(lifecycle::studySeconds(start, end), seconds);
     }
 
-    void dateCaptionUsesKanjiAndTheLongWeekday()
+    // The weekday is Japanese whatever the system's locale (the tests run
+    // under C.UTF-8).
+    void dateCaptionUsesKanjiAndTheJapaneseWeekday_data()
     {
-        const QDate day(2023, 10, 5);
-        QCOMPARE(lifecycle::dateCaption(day),
-                 QStringLiteral("2023年10月5日(%1)").arg(QLocale::system().dayName(4, QLocale::LongFormat)));
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("caption");
+        const char *const weekdays[] = {"日曜日", "月曜日", "火曜日", "水曜日", "木曜日", "金曜日", "土曜日"};
+        for (int offset = 0; offset < 7; ++offset) {
+            const QDate day = QDate(2023, 10, 1).addDays(offset); // a Sunday
+            QTest::addRow("%s", weekdays[offset])
+                << day << QStringLiteral("2023年10月%1日(%2)").arg(day.day()).arg(QString::fromUtf8(weekdays[offset]));
+        }
+        QTest::addRow("no leading zeros") << QDate(2024, 1, 9) << QStringLiteral("2024年1月9日(火曜日)");
+    }
+
+    void dateCaptionUsesKanjiAndTheJapaneseWeekday()
+    {
+        QFETCH(QDate, day);
+        QFETCH(QString, caption);
+        QCOMPARE(lifecycle::dateCaption(day), caption);
     }
 
     void startupFillsTheCountersAndLogsTheRun()
@@ -252,6 +273,63 @@ private slots:
         QCOMPARE(window->edtSnow->text(), QStringLiteral("1")); // the counter keeps its value
         window->qryQuestSelect->first();
         QCOMPARE(window->dbgQuestSelect->currentIndex().row(), 0);
+    }
+
+    // The tests run under C.UTF-8: the texts Qt draws itself are Japanese
+    // only through the translations the window's program installs.
+    void qtsOwnTextsAreJapanese()
+    {
+        ts::Fixture fixture({ts::question(1)});
+        ts::Window window(fixture);
+
+        auto actionTexts = [](QWidget *edit) {
+            std::unique_ptr<QMenu> menu;
+            if (auto *line = qobject_cast<QLineEdit *>(edit))
+                menu.reset(line->createStandardContextMenu());
+            else
+                menu.reset(qobject_cast<QPlainTextEdit *>(edit)->createStandardContextMenu());
+            QStringList texts;
+            for (const QAction *action : menu->actions()) {
+                if (!action->isSeparator())
+                    texts << action->text().section(QLatin1Char('\t'), 0, 0);
+            }
+            return texts;
+        };
+        for (QWidget *edit : {static_cast<QWidget *>(window->edtAllRC), static_cast<QWidget *>(window->dbmQuest_state)}) {
+            const QStringList texts = actionTexts(edit);
+            QVERIFY2(texts.contains(QStringLiteral("コピー(&C)")), qPrintable(texts.join(' ')));
+            QVERIFY2(texts.contains(QStringLiteral("すべてを選択")), qPrintable(texts.join(' ')));
+        }
+
+        std::unique_ptr<QFileDialog> dialog(makeSaveDialog(window.form.get(), QStringLiteral("CSVファイル(*.csv)"),
+                                                           QStringLiteral("csv"), QString()));
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QStringList texts;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            texts << label->text();
+        for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+            texts << button->text();
+        for (const char *japanese : {"ファイル名(&N):", "ファイルの種類:", "保存(&S)", "キャンセル"})
+            QVERIFY2(texts.contains(QString::fromUtf8(japanese)), qPrintable(texts.join(' ')));
+        for (const char *english : {"File &name:", "&Save", "Cancel", "Look in:"})
+            QVERIFY2(!texts.contains(QString::fromLatin1(english)), english);
+
+        // The file list's size, type and date columns.
+        QTemporaryDir folder;
+        QFile file(QDir(folder.path()).filePath(QStringLiteral("解答履歴.csv")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ID\r\n");
+        file.close();
+        dialog->setDirectory(folder.path());
+        const auto *list = dialog->findChild<QTreeView *>();
+        QVERIFY(list);
+        QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 1);
+        const QModelIndex name = list->model()->index(0, 0, list->rootIndex());
+        QCOMPARE(name.siblingAtColumn(1).data().toString(), QStringLiteral("4 バイト"));
+        QCOMPARE(name.siblingAtColumn(2).data().toString(), QStringLiteral("CSV ドキュメント"));
+        const QString modified = name.siblingAtColumn(3).data().toString();
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$")).match(modified).hasMatch(),
+                 qPrintable(modified));
     }
 };
 

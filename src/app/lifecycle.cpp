@@ -1,9 +1,9 @@
 #include "app/lifecycle.h"
 
 #include "app/form1.h"
+#include "app/language.h"
 #include "db/statement.h"
 
-#include <QLocale>
 #include <QTime>
 
 namespace lifecycle {
@@ -16,7 +16,7 @@ QString dateCaption(const QDate &today)
         .arg(today.year())
         .arg(today.month())
         .arg(today.day())
-        .arg(QLocale::system().dayName(today.dayOfWeek(), QLocale::LongFormat));
+        .arg(language::japanese().dayName(today.dayOfWeek(), QLocale::LongFormat));
 }
 
 int studySeconds(const QDateTime &start, const QDateTime &end)

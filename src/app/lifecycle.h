@@ -14,7 +14,7 @@ inline const QDate kExamDate{2023, 10, 15};
 qint64 remainingDays(const QDate &today);
 
 // Today's date as the menu shows it: 2023年10月5日(木曜日), with the long
-// weekday name of the system's locale.
+// Japanese weekday name whatever the system's locale.
 QString dateCaption(const QDate &today);
 
 // Length of a run in whole seconds, read as a time of day: milliseconds and

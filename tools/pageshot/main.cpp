@@ -1,17 +1,24 @@
 // Writes a picture of every page of the main window, as a learner would see
 // it, for a database: pageshot DATABASE OUTPUT_FOLDER [--answer ID]; and
 // first-frame.png, the window as it first appears, before the rest of the
-// start-up has run.
+// start-up has run; with --dialogs also the save dialog, the error box and
+// an edit's context menu as Qt draws them.
 // The window works on a temporary copy, so the database is left untouched.
 #include "app/form1.h"
+#include "app/language.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QWindow>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -28,12 +35,56 @@ public:
     }
 };
 
+bool save(QWidget *widget, const QString &folder, const char *name)
+{
+    QCoreApplication::processEvents();
+    const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+    if (!widget->grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+// The texts Qt draws itself: the export's save dialog, the error box and the
+// context menu of the menu page's question count.
+bool writeDialogShots(TForm1 &form, const QString &workFolder, const QString &folder)
+{
+    std::unique_ptr<QFileDialog> dialog(makeSaveDialog(&form, QStringLiteral("CSVファイル(*.csv)"),
+                                                       QStringLiteral("csv"), QString()));
+    QFile example(QDir(workFolder).filePath(QStringLiteral("解答履歴.csv")));
+    if (example.open(QIODevice::WriteOnly))
+        example.write("ID\r\n");
+    example.close();
+    dialog->setDirectory(workFolder);
+    dialog->show();
+    // The folder is listed by a thread of its own.
+    QElapsedTimer listing;
+    listing.start();
+    while (listing.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!save(dialog.get(), folder, "dialog-save.png"))
+        return false;
+    dialog->hide();
+    std::unique_ptr<QMessageBox> box(makeErrorBox(&form, QStringLiteral("データベースファイルが見つかりません")));
+    box->show();
+    if (!save(box.get(), folder, "dialog-error.png"))
+        return false;
+    box->hide();
+    form.PageControl1->setCurrentIndex(0);
+    std::unique_ptr<QMenu> menu(form.edtAllRC->createStandardContextMenu());
+    menu->popup(form.edtAllRC->mapToGlobal(QPoint(10, 10)));
+    return save(menu.get(), folder, "menu-edit.png");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    language::installJapanese(app);
     QStringList args = app.arguments().mid(1);
     if (args.size() < 2 || args.contains(QStringLiteral("--help"))) {
         std::fprintf(stderr,
@@ -41,9 +92,12 @@ int main(int argc, char *argv[])
                      "Writes page-NN.png for each of the ten pages at 1270 x 960, and\n"
                      "first-frame.png, the window as it first appears.\n"
                      "--answer LETTER answers the first question with that letter first,\n"
-                     "so the answer page is shown in its answered state.\n");
+                     "so the answer page is shown in its answered state.\n"
+                     "--dialogs also writes dialog-save.png, dialog-error.png and\n"
+                     "menu-edit.png (the context menu of an edit).\n");
         return 2;
     }
+    const bool dialogShots = args.removeAll(QStringLiteral("--dialogs")) > 0;
     QString answer;
     const int answerAt = args.indexOf(QStringLiteral("--answer"));
     if (answerAt >= 0 && answerAt + 1 < args.size()) {
@@ -84,5 +138,7 @@ int main(int argc, char *argv[])
         }
         std::printf("%s\n", qPrintable(path));
     }
+    if (dialogShots && !writeDialogShots(form, work.path(), args.at(1)))
+        return 1;
     return 0;
 }
