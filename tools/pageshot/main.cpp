@@ -2,10 +2,12 @@
 // it, for a database: pageshot DATABASE OUTPUT_FOLDER [--answer ID]; and
 // first-frame.png, the window as it first appears, before the rest of the
 // start-up has run; with --dialogs also the save dialog, the error box and
-// an edit's context menu as Qt draws them.
+// an edit's context menu as Qt draws them; with --usage-days N also the usage
+// page with its study-time chart zoomed to the last N days.
 // The window works on a temporary copy, so the database is left untouched.
 #include "app/form1.h"
 #include "app/language.h"
+#include "stats/chartview.h"
 
 #include <QApplication>
 #include <QDir>
@@ -94,10 +96,18 @@ int main(int argc, char *argv[])
                      "--answer LETTER answers the first question with that letter first,\n"
                      "so the answer page is shown in its answered state.\n"
                      "--dialogs also writes dialog-save.png, dialog-error.png and\n"
-                     "menu-edit.png (the context menu of an edit).\n");
+                     "menu-edit.png (the context menu of an edit).\n"
+                     "--usage-days N also writes page-09-zoom.png, the usage page with\n"
+                     "the study-time chart zoomed to its last N days.\n");
         return 2;
     }
     const bool dialogShots = args.removeAll(QStringLiteral("--dialogs")) > 0;
+    int usageDays = 0;
+    const int usageAt = args.indexOf(QStringLiteral("--usage-days"));
+    if (usageAt >= 0 && usageAt + 1 < args.size()) {
+        usageDays = args.at(usageAt + 1).toInt();
+        args.remove(usageAt, 2);
+    }
     QString answer;
     const int answerAt = args.indexOf(QStringLiteral("--answer"));
     if (answerAt >= 0 && answerAt + 1 < args.size()) {
@@ -137,6 +147,15 @@ int main(int argc, char *argv[])
             return 1;
         }
         std::printf("%s\n", qPrintable(path));
+    }
+    if (usageDays > 0) {
+        // The zoom the chart's left-button drag makes, over the last days.
+        form.PageControl1->setCurrentWidget(form.TabSheet5);
+        auto *chart = qobject_cast<stats::GestureChartView *>(form.DBChart3);
+        const stats::ValueView full = chart->fullView();
+        chart->zoomTo(stats::ValueView(QPointF(full.right() - usageDays, full.top()), full.bottomRight()));
+        if (!save(&form, args.at(1), "page-09-zoom.png"))
+            return 1;
     }
     if (dialogShots && !writeDialogShots(form, work.path(), args.at(1)))
         return 1;
