@@ -3,9 +3,11 @@
 #include "support/testsupport.h"
 
 #include "app/lifecycle.h"
+#include "stats/fitdelegate.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
@@ -330,6 +332,63 @@ private slots:
         const QString modified = name.siblingAtColumn(3).data().toString();
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$")).match(modified).hasMatch(),
                  qPrintable(modified));
+    }
+
+    // Every grid shows its titles whole; on the list, history, points and
+    // per-question rate pages the category and keyword columns take the
+    // width the grid has left, and a text still wider is narrowed (at most
+    // to FitTextDelegate::kMinimumSqueeze), never cut short.
+    void gridTitlesAndTextsShowWhole()
+    {
+        const QString longest = QStringLiteral("アルゴリズムとプログラミング");
+        const QString keyword = QStringLiteral("エンタープライズアーキテクチャ"); // the sample bank's longest
+        QList<ts::Question> bank;
+        QList<ts::Answer> history;
+        for (int id = 1; id <= 40; ++id) {
+            ts::Question q = ts::question(id, id % 2 ? longest : QStringLiteral("基礎理論"));
+            q.keyword = keyword;
+            bank.append(q);
+            history.append({id, id % 3 == 0});
+        }
+        ts::Fixture fixture(bank, history);
+        ts::Window window(fixture);
+        window->show();
+
+        struct Fitted
+        {
+            QWidget *page;
+            DBGrid *grid;
+            int category; // -1: no category and keyword columns
+        };
+        const QList<Fitted> grids{
+            {window->TabSheet3, window->dbgQuestSelect, 3}, {window->TabSheet4, window->dbgAnsRecord, 3},
+            {window->TabSheet10, window->dbgPointSelect, 1}, {window->TabSheet7, window->dbgQuestCRate, 3},
+            {window->TabSheet9, window->dbgMcatCRate, -1},   {window->TabSheet8, window->dbgExamCRate, -1},
+            {window->TabSheet8, window->dbgAnsDateCRate, -1}, {window->TabSheet5, window->dbgProgSDateTime, -1},
+        };
+        for (const Fitted &fitted : grids) {
+            window.showPage(fitted.page);
+            DBGrid *grid = fitted.grid;
+            const QString name = grid->objectName();
+            QHeaderView *header = grid->horizontalHeader();
+            for (int column = 0; column < header->count(); ++column) {
+                QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                         qPrintable(name + QStringLiteral(": title cut: ") +
+                                    grid->model()->headerData(column, Qt::Horizontal).toString()));
+            }
+            if (fitted.category < 0)
+                continue;
+            QCOMPARE(header->length(), grid->viewport()->width()); // no part of the grid left empty
+            const QFontMetricsF metrics(grid->font());
+            for (int column : {fitted.category, fitted.category + 1}) {
+                QVERIFY2(qobject_cast<stats::FitTextDelegate *>(grid->itemDelegateForColumn(column)),
+                         qPrintable(name + QStringLiteral(": texts of column %1 are cut short").arg(column)));
+                const QString text = column == fitted.category ? longest : keyword;
+                QVERIFY2(metrics.horizontalAdvance(text) * stats::FitTextDelegate::kMinimumSqueeze <
+                             grid->columnWidth(column) - 8,
+                         qPrintable(name + QStringLiteral(": '%1' does not fit").arg(text)));
+            }
+        }
     }
 };
 

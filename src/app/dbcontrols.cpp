@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -240,11 +241,14 @@ DBGrid::DBGrid(db::DataSource *source, QList<GridColumn> columns, QWidget *paren
             setColumnWidth(i, widths.at(i));
     }
 
+    widenToTitles();
+
     auto resizeAutomatic = [this, widths] {
         for (int i = 0; i < widths.size(); ++i) {
             if (widths.at(i) <= 0)
-                setColumnWidth(i, qMax(60, sizeHintForColumn(i)));
+                setColumnWidth(i, qMax(qMax(60, sizeHintForColumn(i)), horizontalHeader()->sectionSizeHint(i)));
         }
+        shareFreeWidth();
     };
     // The rows are replaced at once; sizing the automatic columns waits until
     // the grid is on screen.
@@ -285,6 +289,60 @@ void DBGrid::setColumnsMovable(bool movable)
 }
 
 QString DBGrid::cellText(int row, int column) const { return m_model->text(row, column); }
+
+void DBGrid::widenToTitles()
+{
+    QHeaderView *header = horizontalHeader();
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->sectionSize(i) < header->sectionSizeHint(i))
+            setColumnWidth(i, header->sectionSizeHint(i));
+    }
+}
+
+void DBGrid::setGrowingColumns(QList<GrowingColumn> columns)
+{
+    m_growing = std::move(columns);
+    m_ownWidths.clear();
+    for (const GrowingColumn &growing : m_growing)
+        m_ownWidths.append(columnWidth(growing.column));
+    shareFreeWidth();
+}
+
+void DBGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    shareFreeWidth();
+}
+
+void DBGrid::shareFreeWidth()
+{
+    if (m_growing.isEmpty())
+        return;
+    for (int i = 0; i < m_growing.size(); ++i)
+        setColumnWidth(m_growing.at(i).column, m_ownWidths.at(i));
+    // The room for the columns: the viewport without the vertical scroll bar
+    // where the rows need it.
+    const QSize room = maximumViewportSize();
+    const bool scrolls = verticalHeader()->length() > room.height();
+    int free = room.width() - (scrolls ? verticalScrollBar()->sizeHint().width() : 0) - horizontalHeader()->length();
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    for (const GrowingColumn &growing : m_growing) {
+        if (free <= 0)
+            break;
+        int wanted = free;
+        if (!growing.widestTexts.isEmpty()) {
+            const QFontMetrics metrics(font());
+            int widest = 0;
+            for (const QString &text : growing.widestTexts)
+                widest = qMax(widest, metrics.horizontalAdvance(text) + margins);
+            wanted = qMin(free, widest - columnWidth(growing.column));
+        }
+        if (wanted > 0) {
+            setColumnWidth(growing.column, columnWidth(growing.column) + wanted);
+            free -= wanted;
+        }
+    }
+}
 
 void DBGrid::syncFromDataSet()
 {

@@ -88,12 +88,31 @@ public:
     // The text a cell shows.
     QString cellText(int row, int column) const;
 
+    // Columns in the grid's font that share out the width the grid has left
+    // once every column has its own width: in this order, each up to the
+    // width its widest text needs, one with no widest texts taking all that
+    // is left. Shared out again whenever the grid's size or rows change.
+    struct GrowingColumn
+    {
+        int column;
+        QStringList widestTexts; // empty: no limit
+    };
+    void setGrowingColumns(QList<GrowingColumn> columns);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void syncFromDataSet();
+    // Every column at least as wide as its title.
+    void widenToTitles();
+    void shareFreeWidth();
     db::DataSource *m_source;
     DataSetModel *m_model;
     CellColorHook m_hook;
     bool m_syncing = false;
+    QList<GrowingColumn> m_growing;
+    QList<int> m_ownWidths; // of the growing columns, before sharing out
 };
 
 // Invisible; moves the current row of its data source from code.
