@@ -2,7 +2,9 @@
 // list and help pages; Qt's own texts in Japanese.
 #include "support/testsupport.h"
 
+#include "app/convert.h"
 #include "app/lifecycle.h"
+#include "db/encoding.h"
 #include "stats/fitdelegate.h"
 
 #include <QAbstractButton>
@@ -332,6 +334,27 @@ private slots:
         const QString modified = name.siblingAtColumn(3).data().toString();
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$")).match(modified).hasMatch(),
                  qPrintable(modified));
+    }
+
+    // Japanese is the default locale once a window's program has started:
+    // the texts the program converts itself keep their fixed forms (Japanese
+    // formatting would group thousands and accept "1,234" as a number).
+    void conversionsIgnoreTheJapaneseLocale()
+    {
+        ts::Fixture fixture({ts::question(1)});
+        ts::Window window(fixture);
+        QCOMPARE(QLocale().language(), QLocale::Japanese);
+        QCOMPARE(textToFloat(QStringLiteral("1234.5")), 1234.5);
+        QCOMPARE(textToInteger(QStringLiteral(" 1234 ")), qint64(1234));
+        for (const char *notANumber : {"1,234", "1 234", "１２３"}) {
+            QVERIFY_THROWS_EXCEPTION(AppError, textToFloat(QString::fromUtf8(notANumber)));
+            QVERIFY_THROWS_EXCEPTION(AppError, textToInteger(QString::fromUtf8(notANumber)));
+        }
+        QCOMPARE(db::displayText(QStringLiteral("corate"), 12345.0), QStringLiteral("12345"));
+        QCOMPARE(db::displayText(QStringLiteral("corate"), 12345.5), QStringLiteral("12345.5"));
+        QCOMPARE(db::displayText(QStringLiteral("study_date"), QStringLiteral("2023-10-05")), QStringLiteral("2023/10/05"));
+        QCOMPARE(db::displayText(QStringLiteral("date_time"), QStringLiteral("2023-10-05 09:05:07")),
+                 QStringLiteral("2023/10/05 9:05:07"));
     }
 
     // Every grid shows its titles whole; on the list, history, points and
