@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTreeView>
 #include <memory>
@@ -96,6 +97,16 @@ void Dialogs::showMessage(QWidget *parent, const QString &message)
 {
     std::unique_ptr<QMessageBox> box(makeMessageBox(parent, message));
     box->exec();
+}
+
+bool Dialogs::ask(QWidget *parent, const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Brenquil"), question, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 QString Dialogs::saveFileName(QWidget *parent, const QString &filter, const QString &defaultSuffix,

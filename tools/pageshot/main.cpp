@@ -1,12 +1,17 @@
 // Writes a picture of every page of the main window, as a learner would see
-// it, for a database: pageshot DATABASE OUTPUT_FOLDER [--answer ID]; and
-// first-frame.png, the window as it first appears, before the rest of the
-// start-up has run; with --dialogs also the save dialog, the error box and
-// an edit's context menu as Qt draws them; with --usage-days N also the usage
-// page with its study-time chart zoomed to the last N days.
+// it, for a database: pageshot DATABASE OUTPUT_FOLDER [--answer ID] [--plan]
+// [--dialogs] [--usage-days N]; and first-frame.png, the window as it first
+// appears, before the rest of the start-up has run. --plan also shoots the
+// study plan page during a mock exam, with its result, and with the past
+// results of three exams; --dialogs the save dialog, the error box and an
+// edit's context menu as Qt draws them; --usage-days N the usage page with
+// its study-time chart zoomed to the last N days.
 // The window works on a temporary copy, so the database is left untouched.
 #include "app/form1.h"
 #include "app/language.h"
+#include "db/query.h"
+#include "plan/exam.h"
+#include "plan/page.h"
 #include "stats/chartview.h"
 
 #include <QApplication>
@@ -35,13 +40,25 @@ public:
     {
         std::fprintf(stderr, "message box: %s\n", qPrintable(message));
     }
+    bool ask(QWidget *, const QString &) override { return true; }
 };
 
-bool save(QWidget *widget, const QString &folder, const char *name)
+// The real clock, moved on by the mock exams the shots take.
+class ShotClock : public Clock
+{
+public:
+    QDateTime now() const override { return m_start.addMSecs(offset); }
+    qint64 offset = 0;
+
+private:
+    QDateTime m_start = QDateTime::currentDateTime();
+};
+
+bool shoot(QWidget &window, const QString &folder, const QString &name)
 {
     QCoreApplication::processEvents();
-    const QString path = QDir(folder).filePath(QString::fromLatin1(name));
-    if (!widget->grab().save(path)) {
+    const QString path = QDir(folder).filePath(name);
+    if (!window.grab().save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
@@ -66,18 +83,64 @@ bool writeDialogShots(TForm1 &form, const QString &workFolder, const QString &fo
     listing.start();
     while (listing.elapsed() < 500)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!save(dialog.get(), folder, "dialog-save.png"))
+    if (!shoot(*dialog, folder, QStringLiteral("dialog-save.png")))
         return false;
     dialog->hide();
     std::unique_ptr<QMessageBox> box(makeErrorBox(&form, QStringLiteral("データベースファイルが見つかりません")));
     box->show();
-    if (!save(box.get(), folder, "dialog-error.png"))
+    if (!shoot(*box, folder, QStringLiteral("dialog-error.png")))
         return false;
     box->hide();
     form.PageControl1->setCurrentIndex(0);
     std::unique_ptr<QMenu> menu(form.edtAllRC->createStandardContextMenu());
     menu->popup(form.edtAllRC->mapToGlobal(QPoint(10, 10)));
-    return save(menu.get(), folder, "menu-edit.png");
+    return shoot(*menu, folder, QStringLiteral("menu-edit.png"));
+}
+
+// Answers the questions of the running mock exam from position `from` to
+// `to` (exclusive), right for every question whose position modulo 100 is
+// below `rightShare`, 40 seconds each.
+void answerExam(TForm1 &form, ShotClock &clock, int from, int to, int rightShare)
+{
+    const QStringList letters = {QStringLiteral("ア"), QStringLiteral("イ"), QStringLiteral("ウ"), QStringLiteral("エ")};
+    for (int position = from; position < to && position < form.mockExam->exam().items.size(); ++position) {
+        form.grdMockNumbersClick(position);
+        clock.offset += 40 * 1000;
+        const QString correct = form.planPage->qryMockExam->field(QStringLiteral("CORRECT")).toString();
+        const int right = qMax(0, letters.indexOf(correct));
+        form.btnMockChoiceClick((position * 37) % 100 < rightShare ? right : (right + 1) % 4);
+    }
+}
+
+// The plan page during an exam, with its result, and with three results.
+bool shootPlan(TForm1 &form, ShotClock &clock, const QString &folder)
+{
+    form.PageControl1->setCurrentWidget(form.TabSheet11);
+    form.btnMockStartClick();
+    if (!form.mockExam)
+        return false;
+    answerExam(form, clock, 0, 14, 70);
+    for (int position : {3, 9}) {
+        form.grdMockNumbersClick(position);
+        form.btnMockReviewClick();
+    }
+    form.grdMockNumbersClick(14);
+    clock.offset += 25 * 1000;
+    if (!shoot(form, folder, QStringLiteral("plan-during.png")))
+        return false;
+    answerExam(form, clock, 14, 96, 70);
+    form.btnMockFinishClick();
+    if (!shoot(form, folder, QStringLiteral("plan-result.png")))
+        return false;
+    for (int share : {52, 63}) {
+        clock.offset += 24 * 3600 * 1000;
+        form.btnMockBackClick();
+        form.btnMockStartClick();
+        answerExam(form, clock, 0, 100, share);
+        form.btnMockFinishClick();
+    }
+    form.btnMockBackClick();
+    return shoot(form, folder, QStringLiteral("plan-past.png"));
 }
 
 } // namespace
@@ -90,17 +153,22 @@ int main(int argc, char *argv[])
     QStringList args = app.arguments().mid(1);
     if (args.size() < 2 || args.contains(QStringLiteral("--help"))) {
         std::fprintf(stderr,
-                     "usage: pageshot DATABASE OUTPUT_FOLDER [--answer LETTER]\n"
-                     "Writes page-NN.png for each of the ten pages at 1270 x 960, and\n"
+                     "usage: pageshot DATABASE OUTPUT_FOLDER [--answer LETTER] [--plan] [--dialogs]\n"
+                     "                [--usage-days N]\n"
+                     "Writes page-NN.png for each of the eleven pages at 1270 x 960, and\n"
                      "first-frame.png, the window as it first appears.\n"
                      "--answer LETTER answers the first question with that letter first,\n"
                      "so the answer page is shown in its answered state.\n"
+                     "--plan also writes plan-during.png, plan-result.png and plan-past.png:\n"
+                     "the study plan page during a mock exam, with its result, and with\n"
+                     "three finished exams.\n"
                      "--dialogs also writes dialog-save.png, dialog-error.png and\n"
                      "menu-edit.png (the context menu of an edit).\n"
-                     "--usage-days N also writes page-09-zoom.png, the usage page with\n"
+                     "--usage-days N also writes usage-zoom.png, the usage page with\n"
                      "the study-time chart zoomed to its last N days.\n");
         return 2;
     }
+    const bool plan = args.removeAll(QStringLiteral("--plan")) > 0;
     const bool dialogShots = args.removeAll(QStringLiteral("--dialogs")) > 0;
     int usageDays = 0;
     const int usageAt = args.indexOf(QStringLiteral("--usage-days"));
@@ -122,7 +190,8 @@ int main(int argc, char *argv[])
     }
     QDir().mkpath(args.at(1));
     SilentDialogs dialogs;
-    TForm1 form(work.path(), Services{nullptr, &dialogs, nullptr});
+    ShotClock clock;
+    TForm1 form(work.path(), Services{&clock, &dialogs, nullptr});
     form.show();
     while (!form.windowHandle() || !form.windowHandle()->isExposed())
         app.processEvents(QEventLoop::WaitForMoreEvents, 10);
@@ -154,10 +223,12 @@ int main(int argc, char *argv[])
         auto *chart = qobject_cast<stats::GestureChartView *>(form.DBChart3);
         const stats::ValueView full = chart->fullView();
         chart->zoomTo(stats::ValueView(QPointF(full.right() - usageDays, full.top()), full.bottomRight()));
-        if (!save(&form, args.at(1), "page-09-zoom.png"))
+        if (!shoot(form, args.at(1), QStringLiteral("usage-zoom.png")))
             return 1;
     }
     if (dialogShots && !writeDialogShots(form, work.path(), args.at(1)))
+        return 1;
+    if (plan && !shootPlan(form, clock, args.at(1)))
         return 1;
     return 0;
 }
