@@ -100,19 +100,26 @@ public:
     void setGrowingColumns(QList<GrowingColumn> columns);
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void syncFromDataSet();
-    // Every column at least as wide as its title.
-    void widenToTitles();
+    // The width of a column of a given width: at least its title's, in the
+    // fonts the grid has once it is shown.
+    int ownWidth(int column) const;
+    // Every column of a given width at its own width, then the free width
+    // shared out.
+    void fitColumns();
     void shareFreeWidth();
     db::DataSource *m_source;
     DataSetModel *m_model;
     CellColorHook m_hook;
     bool m_syncing = false;
+    QList<int> m_widths; // as given; -1 for automatic columns
     QList<GrowingColumn> m_growing;
-    QList<int> m_ownWidths; // of the growing columns, before sharing out
+    bool m_fitted = false; // the columns were fitted when first shown
 };
 
 // Invisible; moves the current row of its data source from code.
