@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QEventLoop>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTreeView>
@@ -183,6 +184,41 @@ private slots:
         QCOMPARE(window.edtStartRC->text(), QStringLiteral("1"));
         QCOMPARE(window.edtRC->text(), QStringLiteral("2"));
         QCOMPARE(window.edtSall->text(), QStringLiteral("2"));
+    }
+
+    // Closing the window ends the program even when an event loop is entered
+    // after the close, as an error box or a blocking call of the
+    // accessibility bridge does while the start-up completes: Qt's own quit
+    // on the last window was dropped by it and the program ran on with no
+    // window.
+    void closingTheWindowEndsTheProgramWhateverRunsAfterTheClose()
+    {
+        ts::Fixture fixture({ts::question(1)});
+        ts::FakeClock clock;
+        ts::FakeDialogs dialogs;
+        TForm1 window(fixture.folder(), Services{&clock, &dialogs, nullptr});
+        const QMetaObject::Connection ending = lifecycle::endWhenTheLastWindowCloses(*qApp);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTimer::singleShot(0, &window, [&window] {
+            window.close();
+            QEventLoop nested;
+            QTimer::singleShot(20, &nested, &QEventLoop::quit);
+            nested.exec();
+        });
+        bool hung = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [&hung] {
+            hung = true;
+            QCoreApplication::exit(1);
+        });
+        watchdog.start(5000);
+        const int status = QCoreApplication::exec();
+        QObject::disconnect(ending);
+        QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+        QVERIFY2(!hung, "the program still ran 5 s after its window was closed");
+        QCOMPARE(status, 0);
     }
 
     void runNumberCountsEveryRunAlsoAKilledOne()

@@ -4,6 +4,7 @@
 #include "app/language.h"
 #include "db/statement.h"
 
+#include <QGuiApplication>
 #include <QTime>
 
 namespace lifecycle {
@@ -25,6 +26,13 @@ int studySeconds(const QDateTime &start, const QDateTime &end)
     if (milliseconds <= 0)
         return 0;
     return static_cast<int>((milliseconds / 1000) % (24 * 60 * 60));
+}
+
+QMetaObject::Connection endWhenTheLastWindowCloses(QGuiApplication &application)
+{
+    // exit() stops every running event loop and keeps new ones from running.
+    return QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application,
+                     [] { QCoreApplication::exit(0); });
 }
 
 } // namespace lifecycle

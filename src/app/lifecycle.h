@@ -3,7 +3,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QObject>
 #include <QString>
+
+class QGuiApplication;
 
 namespace lifecycle {
 
@@ -20,5 +23,12 @@ QString dateCaption(const QDate &today);
 // Length of a run in whole seconds, read as a time of day: milliseconds and
 // whole days dropped. A negative length (the clock set back) counts as 0.
 int studySeconds(const QDateTime &start, const QDateTime &end);
+
+// Ends the application's event loop for good once its last window has been
+// closed. Qt's own quit on the last window is a posted event that any event
+// loop entered afterwards (a message box, a blocking call of the
+// accessibility bridge) or any window shown afterwards silently drops, which
+// left the program running with no window to close.
+QMetaObject::Connection endWhenTheLastWindowCloses(QGuiApplication &application);
 
 } // namespace lifecycle

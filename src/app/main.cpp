@@ -1,6 +1,7 @@
 // Brenquil: study aid for the multiple-choice part of a Japanese IT exam.
 #include "app/form1.h"
 #include "app/language.h"
+#include "app/lifecycle.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brenquil"));
     language::installJapanese(app);
+    lifecycle::endWhenTheLastWindowCloses(app);
     int status = 0;
     {
         TForm1 Form1(QCoreApplication::applicationDirPath());
