@@ -2,6 +2,7 @@
 #include "app/form1.h"
 #include "app/language.h"
 #include "app/lifecycle.h"
+#include "app/studyfile.h"
 
 #include <QApplication>
 
@@ -11,9 +12,12 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Brenquil"));
     language::installJapanese(app);
     lifecycle::endWhenTheLastWindowCloses(app);
+    const QString studyFolder = studyfile::folderOfThisRun();
+    if (studyFolder.isEmpty())
+        return 1;
     int status = 0;
     {
-        TForm1 Form1(QCoreApplication::applicationDirPath());
+        TForm1 Form1(studyFolder);
         Form1.show();
         status = app.exec();
     } // FormDestroy runs here, while the database objects are still open
