@@ -96,11 +96,6 @@ public:
     // Typed text selects nothing.
     void keyboardSearch(const QString &) override {}
 
-signals:
-    // The user made another row current (by mouse or keyboard); the data
-    // set has moved to it.
-    void rowPicked();
-
     // Columns in the grid's font that share out the width the grid has left
     // once every column has its own width: in this order, each up to the
     // width its widest text needs, one with no widest texts taking all that
@@ -111,6 +106,11 @@ signals:
         QStringList widestTexts; // empty: no limit
     };
     void setGrowingColumns(QList<GrowingColumn> columns);
+
+signals:
+    // The user made another row current (by mouse or keyboard); the data
+    // set has moved to it.
+    void rowPicked();
 
 protected:
     void showEvent(QShowEvent *event) override;

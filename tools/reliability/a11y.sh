@@ -4,7 +4,7 @@
 # every time and that a screen reader can read its window.
 #
 #   tools/reliability/a11y.sh [--runs N] [--bank DB] [--reader stand-in|orca|none]
-#                             [--wm COMMAND]
+#                             [--wm COMMAND] [--latest SECONDS]
 #
 # Under its own Xvfb display, session bus and AT-SPI bus it
 # 1. reads the window once over AT-SPI: the menu page's labels and counters,
@@ -14,7 +14,7 @@
 #    events and reads it (a11y/reader.py, a stand-in that also walks the
 #    program's tree every 50 ms, or Orca where installed), closes the
 #    window with WM_DELETE_WINDOW as soon as it is created (a quarter of the
-#    runs) or 0 to 1.5 s after it appeared, and counts the runs that ended by
+#    runs) or 0 to 1.5 s (--latest) after it appeared, and counts the runs that ended by
 #    themselves with status 0 within 10 s; a run that hangs or crashes gets a
 #    gdb backtrace.
 # The program runs on a copy of the bank (default: the sample bank); with
@@ -30,13 +30,15 @@ RUNS=200
 BANK=$BUILD/sample/brenquil.db
 READER=stand-in
 WM=""
+LATEST=1.5
 while [ $# -gt 0 ]; do
     case "$1" in
     --runs) RUNS=$2; shift 2 ;;
     --bank) BANK=$2; shift 2 ;;
     --reader) READER=$2; shift 2 ;;
     --wm) WM=$2; shift 2 ;;
-    *) echo "usage: $0 [--runs N] [--bank DB] [--reader stand-in|orca|none] [--wm COMMAND]" >&2; exit 2 ;;
+    --latest) LATEST=$2; shift 2 ;;
+    *) echo "usage: $0 [--runs N] [--bank DB] [--reader stand-in|orca|none] [--wm COMMAND] [--latest SECONDS]" >&2; exit 2 ;;
     esac
 done
 for tool in Xvfb dbus-daemon gdb /usr/libexec/at-spi-bus-launcher; do
@@ -101,7 +103,7 @@ none) ;;
 *) echo "unknown reader: $READER" >&2; exit 2 ;;
 esac
 echo "Starting and closing $RUNS times (screen reader: $READER, window manager: ${WM:-none}) ..."
-/usr/bin/python3 "$DRIVER" loop "$WORK/app/brenquil" --runs "$RUNS" --logs "$WORK/logs" || STATUS=1
+/usr/bin/python3 "$DRIVER" loop "$WORK/app/brenquil" --runs "$RUNS" --latest "$LATEST" --logs "$WORK/logs" || STATUS=1
 
 if [ "$STATUS" -eq 0 ]; then
     echo "Every run started and ended; the window was read."

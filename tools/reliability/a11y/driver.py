@@ -7,7 +7,7 @@
 # (of the hung process or of its core file) and the core in the logs folder. Run by tools/reliability/a11y.sh, which provides the X
 # display, the session bus and the accessibility bus.
 #
-#   driver.py loop PROGRAM --runs N [--seed S] [--logs DIR]
+#   driver.py loop PROGRAM --runs N [--seed S] [--logs DIR] [--latest SECONDS]
 #   driver.py read PROGRAM
 #
 # "read" starts the program once, reads over AT-SPI what a screen reader
@@ -27,7 +27,7 @@ from Xlib import X, display, protocol
 TITLE = 'Brenquil 1.0'
 WINDOW_TIMEOUT = 30.0   # seconds until the window must be on screen
 EXIT_TIMEOUT = 10.0     # seconds from the close request until the process ends
-LATEST_CLOSE = 1.5      # the close falls 0 .. this many seconds after the window appears
+LATEST_CLOSE = 1.5      # by default the close falls 0 .. this many seconds after the window appears
 
 
 class Screen:
@@ -132,7 +132,7 @@ def loop(args):
         # is even mapped (as "xdotool search --sync" finds it); the others
         # at a random moment after it appeared.
         early = chance.random() < 0.25
-        delay = 0.0 if early else chance.uniform(0, LATEST_CLOSE)
+        delay = 0.0 if early else chance.uniform(0, args.latest)
         log_path = os.path.join(args.logs, 'run-%03d.log' % run)
         with open(log_path, 'w') as log:
             process = start(args.program, log)
@@ -259,6 +259,7 @@ def main():
     parser.add_argument('--runs', type=int, default=200)
     parser.add_argument('--seed', type=int, default=20231015)
     parser.add_argument('--logs', default='a11y-logs')
+    parser.add_argument('--latest', type=float, default=LATEST_CLOSE)
     args = parser.parse_args()
     sys.exit(loop(args) if args.mode == 'loop' else read(args))
 
