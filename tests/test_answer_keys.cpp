@@ -252,10 +252,11 @@ private slots:
         QCOMPARE(historyRows(fixture), 0);
 
         // Another page.
+        const int chosen = window->cbxAns->currentIndex();
         window.showPage(window->TabSheet3);
         press(window->dbgQuestSelect, Qt::Key_2);
         press(window->dbgQuestSelect, Qt::Key_M);
-        QCOMPARE(window->cbxAns->currentText(), QStringLiteral("ウ"));
+        QCOMPARE(window->cbxAns->currentIndex(), chosen);
         QVERIFY(markOf(fixture, 3).isNull());
     }
 

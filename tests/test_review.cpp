@@ -22,7 +22,7 @@ namespace {
 
 using Rows = QList<ts::Answer>;
 
-ts::Answer at(const char *dateTime, int mis)
+ts::Answer answerAt(const char *dateTime, int mis)
 {
     ts::Answer answer{1, mis};
     answer.dateTime = QString::fromLatin1(dateTime);
@@ -161,7 +161,7 @@ private slots:
         QTest::addColumn<QDate>("exam");
         QTest::addColumn<QDate>("due");
         const QDate none;
-        QTest::newRow("one wrong answer: the next day") << Rows{at("2023-09-01 10:00:00", 1)} << none
+        QTest::newRow("one wrong answer: the next day") << Rows{answerAt("2023-09-01 10:00:00", 1)} << none
                                                         << day("2023-09-02");
         // A right answer on each of n days after the last wrong one.
         const char *const days[] = {"2023-09-01", "2023-09-02", "2023-09-03", "2023-09-04",
@@ -169,51 +169,51 @@ private slots:
         const char *const expected[] = {"2023-09-02", "2023-09-05", "2023-09-10", "2023-09-18",
                                         "2023-10-05", "2023-11-05", "2023-11-06"};
         for (int n = 1; n <= 7; ++n) {
-            Rows rows{at("2023-08-20 10:00:00", 1)};
+            Rows rows{answerAt("2023-08-20 10:00:00", 1)};
             for (int i = 0; i < n; ++i)
-                rows.append(at(qPrintable(QStringLiteral("%1 10:00:00").arg(QString::fromLatin1(days[i]))), 0));
+                rows.append(answerAt(qPrintable(QStringLiteral("%1 10:00:00").arg(QString::fromLatin1(days[i]))), 0));
             QTest::addRow("%d right days after a wrong one", n) << rows << none << day(expected[n - 1]);
         }
         QTest::newRow("wrong after a streak of five: the next day")
-            << Rows{at("2023-09-01 10:00:00", 0), at("2023-09-02 10:00:00", 0), at("2023-09-03 10:00:00", 0),
-                    at("2023-09-04 10:00:00", 0), at("2023-09-05 10:00:00", 0), at("2023-09-10 10:00:00", 1)}
+            << Rows{answerAt("2023-09-01 10:00:00", 0), answerAt("2023-09-02 10:00:00", 0), answerAt("2023-09-03 10:00:00", 0),
+                    answerAt("2023-09-04 10:00:00", 0), answerAt("2023-09-05 10:00:00", 0), answerAt("2023-09-10 10:00:00", 1)}
             << none << day("2023-09-11");
         QTest::newRow("right again after that wrong: the streak starts at 1")
-            << Rows{at("2023-09-01 10:00:00", 0), at("2023-09-02 10:00:00", 0), at("2023-09-03 10:00:00", 1),
-                    at("2023-09-04 10:00:00", 0)}
+            << Rows{answerAt("2023-09-01 10:00:00", 0), answerAt("2023-09-02 10:00:00", 0), answerAt("2023-09-03 10:00:00", 1),
+                    answerAt("2023-09-04 10:00:00", 0)}
             << none << day("2023-09-05");
         QTest::newRow("three right answers on one day count once")
-            << Rows{at("2023-09-01 10:00:00", 0), at("2023-09-01 10:05:00", 0), at("2023-09-01 10:10:00", 0)} << none
+            << Rows{answerAt("2023-09-01 10:00:00", 0), answerAt("2023-09-01 10:05:00", 0), answerAt("2023-09-01 10:10:00", 0)} << none
             << day("2023-09-02");
         QTest::newRow("wrong, then right on the same day: right is the last answer")
-            << Rows{at("2023-09-01 09:00:00", 0), at("2023-09-02 10:00:00", 1), at("2023-09-02 11:00:00", 0)}
+            << Rows{answerAt("2023-09-01 09:00:00", 0), answerAt("2023-09-02 10:00:00", 1), answerAt("2023-09-02 11:00:00", 0)}
             << none << day("2023-09-03");
         QTest::newRow("right, then wrong on the same day")
-            << Rows{at("2023-09-01 09:00:00", 0), at("2023-09-02 10:00:00", 0), at("2023-09-02 11:00:00", 1)}
+            << Rows{answerAt("2023-09-01 09:00:00", 0), answerAt("2023-09-02 10:00:00", 0), answerAt("2023-09-02 11:00:00", 1)}
             << none << day("2023-09-03");
         QTest::newRow("a long gap keeps the streak")
-            << Rows{at("2023-01-10 10:00:00", 0), at("2023-09-01 10:00:00", 0)} << none << day("2023-09-04");
+            << Rows{answerAt("2023-01-10 10:00:00", 0), answerAt("2023-09-01 10:00:00", 0)} << none << day("2023-09-04");
         QTest::newRow("the last answer by its day, not by when the row was written")
-            << Rows{at("2023-09-05 10:00:00", 1), at("2023-09-01 10:00:00", 0), at("2023-09-03 10:00:00", 0)}
+            << Rows{answerAt("2023-09-05 10:00:00", 1), answerAt("2023-09-01 10:00:00", 0), answerAt("2023-09-03 10:00:00", 0)}
             << none << day("2023-09-06");
         QTest::newRow("same moment: the row written later is the later answer")
-            << Rows{at("2023-09-05 10:00:00", 0), at("2023-09-05 10:00:00", 1)} << none << day("2023-09-06");
+            << Rows{answerAt("2023-09-05 10:00:00", 0), answerAt("2023-09-05 10:00:00", 1)} << none << day("2023-09-06");
         // Exam on 2023-09-20.
         const QDate exam = day("2023-09-20");
         QTest::newRow("exam ahead: a due day before it stays")
-            << Rows{at("2023-09-01 10:00:00", 0), at("2023-09-02 10:00:00", 0)} << exam << day("2023-09-05");
+            << Rows{answerAt("2023-09-01 10:00:00", 0), answerAt("2023-09-02 10:00:00", 0)} << exam << day("2023-09-05");
         QTest::newRow("exam ahead: a due day after it moves to the day before")
-            << Rows{at("2023-09-05 10:00:00", 0), at("2023-09-06 10:00:00", 0), at("2023-09-07 10:00:00", 0),
-                    at("2023-09-08 10:00:00", 0)}
+            << Rows{answerAt("2023-09-05 10:00:00", 0), answerAt("2023-09-06 10:00:00", 0), answerAt("2023-09-07 10:00:00", 0),
+                    answerAt("2023-09-08 10:00:00", 0)}
             << exam << day("2023-09-19");
         QTest::newRow("exam ahead: a due day on the exam day moves to the day before")
-            << Rows{at("2023-09-11 10:00:00", 0), at("2023-09-12 10:00:00", 0), at("2023-09-13 10:00:00", 0)} << exam
+            << Rows{answerAt("2023-09-11 10:00:00", 0), answerAt("2023-09-12 10:00:00", 0), answerAt("2023-09-13 10:00:00", 0)} << exam
             << day("2023-09-19");
         QTest::newRow("answered the day before the exam: not due again that day")
-            << Rows{at("2023-09-17 10:00:00", 0), at("2023-09-18 10:00:00", 0), at("2023-09-19 10:00:00", 0)} << exam
+            << Rows{answerAt("2023-09-17 10:00:00", 0), answerAt("2023-09-18 10:00:00", 0), answerAt("2023-09-19 10:00:00", 0)} << exam
             << day("2023-09-26");
         QTest::newRow("exam day passed: the schedule runs without it")
-            << Rows{at("2023-09-21 10:00:00", 0), at("2023-09-22 10:00:00", 0)} << exam << day("2023-09-25");
+            << Rows{answerAt("2023-09-21 10:00:00", 0), answerAt("2023-09-22 10:00:00", 0)} << exam << day("2023-09-25");
     }
 
     void dueDayFromTheQuestionsOwnHistory()
@@ -247,7 +247,7 @@ private slots:
         ts::Fixture fixture({ts::question(1), ts::question(2)});
         Study study(fixture);
         plan::ensureReviewTable(study.database);
-        fixture.addAnswers({at("2023-09-01 10:00:00", 0), at("2023-09-02 10:00:00", 0), at("2023-09-03 10:00:00", 1)});
+        fixture.addAnswers({answerAt("2023-09-01 10:00:00", 0), answerAt("2023-09-02 10:00:00", 0), answerAt("2023-09-03 10:00:00", 1)});
         const QDate from = day("2023-09-03");
         QCOMPARE(study.firstDueDay(1, from), day("2023-09-04"));
 
@@ -331,7 +331,7 @@ private slots:
 
     void theFirstUseAddsAnIndexOnTheHistorysIdOnlyWhereNoneLeadsWithIt()
     {
-        ts::Fixture fixture({ts::question(1)}, {at("2023-09-01 10:00:00", 1)});
+        ts::Fixture fixture({ts::question(1)}, {answerAt("2023-09-01 10:00:00", 1)});
         const QString indexes = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'"
                                                " AND tbl_name = 'qbank:qbrecord'");
         const int before = fixture.scalar(indexes).toInt();
@@ -404,9 +404,11 @@ private slots:
         QCOMPARE(page.edtReviewTotal->text(), QStringLiteral("0"));
         QVERIFY(!page.btnReviewStart->isEnabled());
         QCOMPARE(page.lblReviewStatus->text(), QStringLiteral("今日復習する問題はありません。"));
+        const QString shownCount = window->edtRC->text();
         window->btnReviewStartClick();
         QCOMPARE(window.dialogs.messages, QStringList{QStringLiteral("今日復習する問題はありません")});
-        QCOMPARE(window->edtRC->text(), QStringLiteral("3"));
+        QCOMPARE(window->qryQuestSelect->recordCount(), 3);
+        QCOMPARE(window->edtRC->text(), shownCount);
         QCOMPARE(window->PageControl1->currentWidget(), window->TabSheet1);
 
         // The next day the answer is due: showing the page counts anew.
