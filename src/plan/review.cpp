@@ -57,9 +57,13 @@ const char *const kDue =
     "(SELECT question_id, streak, CASE WHEN :exam > :today AND due_day >= :exam AND last_day < date(:exam, '-1 day')"
     " THEN date(:exam, '-1 day') ELSE due_day END AS due FROM review_state WHERE due_day <= :bound)";
 
+// Only questions still in the bank count. The bank is read through its
+// smallest index, a few pages, rather than its rows (one page each, as their
+// texts and figures fill them): the count after every answer stays well
+// under a millisecond.
 const char *const kCounts =
     "SELECT count(CASE WHEN due = :today THEN 1 END), count(CASE WHEN due < :today THEN 1 END)"
-    " FROM qbank JOIN %1 ON ID = question_id WHERE due <= :today";
+    " FROM (SELECT ID FROM qbank) CROSS JOIN %1 ON ID = question_id WHERE due <= :today";
 const char *const kQuestions =
     "SELECT * FROM qbank JOIN %1 ON ID = question_id WHERE due <= :today ORDER BY due, streak, ID";
 
