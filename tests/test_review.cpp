@@ -269,6 +269,12 @@ private slots:
         // Every row of a question deleted: it leaves the queue.
         fixture.exec(QStringLiteral("DELETE FROM \"qbank:qbrecord\" WHERE ID = 1"));
         QVERIFY(study.queue(day("2024-01-01")) == QList<qint64>{2});
+        // An answer to an ID the bank does not have cannot be loaded: never due.
+        fixture.exec(QStringLiteral("INSERT INTO \"qbank:qbrecord\" (ID, MIS, study_date, DATE_TIME)"
+                                    " VALUES (9, 1, '2023-09-01', '2023-09-01 10:00:00')"));
+        QVERIFY(study.queue(day("2024-01-01")) == QList<qint64>{2});
+        QCOMPARE(plan::reviewCounts(study.database, day("2024-01-01"), QDate()).total(), 1);
+        QCOMPARE(reviewState(fixture), recomputed(fixture));
     }
 
     void theQueueMatchesAPlainScheduleOfARandomHistory()

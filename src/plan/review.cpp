@@ -33,7 +33,9 @@ const char *const kCreateHistoryIdIndex = "CREATE INDEX IF NOT EXISTS review_his
 // The state of the questions whose history rows satisfy %1, in one pass:
 // the rows of each question from its last answer backwards, each with the
 // number of wrong answers from the last one up to it; the rows that have
-// none are the right answers after the last wrong one.
+// none are the right answers after the last wrong one. History rows of an
+// ID the bank does not have give no state: such a question cannot be
+// loaded, so it is never due.
 const char *const kStateOfQuestions =
     "INSERT INTO review_state (question_id, streak, last_day, due_day)"
     " SELECT question_id, streak, last_day, date(last_day, '+' || %2 || ' days') FROM ("
@@ -47,7 +49,8 @@ const char *const kStateOfQuestions =
     "    WHERE day IS NOT NULL"
     "    WINDOW latest_first AS (PARTITION BY question_id ORDER BY day DESC, moment DESC, appended DESC"
     "     ROWS UNBOUNDED PRECEDING))"
-    "  GROUP BY question_id)";
+    "  GROUP BY question_id)"
+    " WHERE question_id IN (SELECT ID FROM qbank)";
 
 // The due day with the exam date, and only for the rows that can be due:
 // with the exam ahead, a due day on or after it moves to the day before it
@@ -57,13 +60,12 @@ const char *const kDue =
     "(SELECT question_id, streak, CASE WHEN :exam > :today AND due_day >= :exam AND last_day < date(:exam, '-1 day')"
     " THEN date(:exam, '-1 day') ELSE due_day END AS due FROM review_state WHERE due_day <= :bound)";
 
-// Only questions still in the bank count. The bank is read through its
-// smallest index, a few pages, rather than its rows (one page each, as their
-// texts and figures fill them): the count after every answer stays well
-// under a millisecond.
+// review_state holds only questions of the bank (which the program never
+// changes), so the count after every answer reads nothing else: a range of
+// its index.
 const char *const kCounts =
     "SELECT count(CASE WHEN due = :today THEN 1 END), count(CASE WHEN due < :today THEN 1 END)"
-    " FROM (SELECT ID FROM qbank) CROSS JOIN %1 ON ID = question_id WHERE due <= :today";
+    " FROM %1 WHERE due <= :today";
 const char *const kQuestions =
     "SELECT * FROM qbank JOIN %1 ON ID = question_id WHERE due <= :today ORDER BY due, streak, ID";
 

@@ -18,7 +18,7 @@
 // runs as without an exam date.
 //
 // The streak, the last day and the due day without the exam date are kept
-// per question in the table review_state, which triggers on the history
+// per question of the bank in the table review_state, which triggers on the history
 // recompute for the question of every inserted, changed or deleted history
 // row, so the queue never reads the whole history. The table and its
 // triggers are created, and filled from the history, when first needed.
