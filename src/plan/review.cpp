@@ -35,7 +35,9 @@ const char *const kCreateHistoryIdIndex = "CREATE INDEX IF NOT EXISTS review_his
 // number of wrong answers from the last one up to it; the rows that have
 // none are the right answers after the last wrong one. History rows of an
 // ID the bank does not have give no state: such a question cannot be
-// loaded, so it is never due.
+// loaded, so it is never due. %3 is "ID" where one question is recomputed
+// (a lookup of its row) and "+ID" for the whole history: the bank's IDs are
+// then read from an index, a few pages, and no question row is read.
 const char *const kStateOfQuestions =
     "INSERT INTO review_state (question_id, streak, last_day, due_day)"
     " SELECT question_id, streak, last_day, date(last_day, '+' || %2 || ' days') FROM ("
@@ -50,7 +52,7 @@ const char *const kStateOfQuestions =
     "    WINDOW latest_first AS (PARTITION BY question_id ORDER BY day DESC, moment DESC, appended DESC"
     "     ROWS UNBOUNDED PRECEDING))"
     "  GROUP BY question_id)"
-    " WHERE question_id IN (SELECT ID FROM qbank)";
+    " WHERE question_id IN (SELECT %3 FROM qbank)";
 
 // The due day with the exam date, and only for the rows that can be due:
 // with the exam ahead, a due day on or after it moves to the day before it
@@ -92,16 +94,16 @@ QString intervalCase()
     return text + QStringLiteral(" END");
 }
 
-QString stateOf(const QString &condition)
+QString stateOf(const QString &condition, const QString &bankId)
 {
-    return QString::fromLatin1(kStateOfQuestions).arg(condition, intervalCase());
+    return QString::fromLatin1(kStateOfQuestions).arg(condition, intervalCase(), bankId);
 }
 
 // The trigger statements that recompute one question (NEW.ID or OLD.ID).
 QString recompute(const QString &question)
 {
     return QStringLiteral("DELETE FROM review_state WHERE question_id = %1;\n%2;\n")
-        .arg(question, stateOf(QStringLiteral("ID = ") + question));
+        .arg(question, stateOf(QStringLiteral("ID = ") + question, QStringLiteral("ID")));
 }
 
 QMap<QString, QVariant> dueParams(const QDate &today, const QDate &examDate)
@@ -130,7 +132,7 @@ void ensureReviewTable(const db::Database &database)
     if (count(database, kHistoryIdIndexed) == 0)
         run(database, QString::fromLatin1(kCreateHistoryIdIndex));
     run(database, QString::fromLatin1(kCreateTable));
-    run(database, stateOf(QStringLiteral("ID IS NOT NULL")));
+    run(database, stateOf(QStringLiteral("ID IS NOT NULL"), QStringLiteral("+ID")));
     run(database, QString::fromLatin1(kCreateIndex));
     const QString history = QStringLiteral("\"qbank:qbrecord\"");
     run(database, QStringLiteral("CREATE TRIGGER review_inserted AFTER INSERT ON %1 BEGIN\n%2END")
