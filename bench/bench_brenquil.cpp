@@ -150,11 +150,12 @@ int main(int argc, char *argv[])
     QString programPeak = QStringLiteral("?");
     if (wanted("start-up memory")) {
     const QString startup = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_startup"));
-    QVector<double> formShown, formReady, emptyShown, captionsShown;
+    QVector<double> formShown, formReady, emptyShown, captionsShown, readyAfterShown;
     for (int i = 0; i < 9; ++i) {
         const StartUp form = timeStartUp(startup, {QStringLiteral("form"), work.path()});
         formShown.append(form.shown);
         formReady.append(form.ready);
+        readyAfterShown.append(form.ready / form.shown);
         programPeak = form.readyText;
         emptyShown.append(timeStartUp(startup, {QStringLiteral("empty")}).shown);
         captionsShown.append(timeStartUp(startup, {QStringLiteral("captions")}).shown);
@@ -166,6 +167,10 @@ int main(int argc, char *argv[])
                 median(formReady), median(formReady) / median(emptyShown));
     std::printf("%-34s  median %8.2f ms  ratio %.2f to an empty Qt window\n", "a window with only the page tabs",
                 median(captionsShown), median(captionsShown) / median(emptyShown));
+    // The pages other than the menu and the answer page are built when first
+    // opened: the window handles input soon after its first drawing.
+    std::printf("%-34s  median ratio %.2f of the time to the shown window  [target ratio <= 1.5]\n",
+                "input handled after first drawing", median(readyAfterShown));
     }
 
     BenchClock clock;

@@ -11,6 +11,8 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QEventLoop>
 #include <QMenu>
 #include <QRegularExpression>
@@ -147,6 +149,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(window.cbxAns);
         QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+        window.builtPage(window.TabSheet5);
         QCOMPARE(window.edtStartRC->text(), QStringLiteral("1"));
         QCOMPARE(window.edtSall->text(), QStringLiteral("3"));
         QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM \"qbank:gcount\"")).toInt(), 1);
@@ -156,6 +159,59 @@ private slots:
         window.PageControl1->setCurrentWidget(window.TabSheet2);
         QVERIFY(window.dbmQuest_state->isVisible());
         QCOMPARE(window.dbeID->text(), QStringLiteral("1"));
+    }
+
+    // What each page shows: the texts of its fields and labels, and the rows
+    // and the current row of its grids.
+    static QStringList pageContents(QWidget *page)
+    {
+        QStringList contents;
+        for (const QLineEdit *edit : page->findChildren<QLineEdit *>())
+            contents << edit->objectName() + QLatin1Char('=') + edit->text();
+        for (const QLabel *label : page->findChildren<QLabel *>())
+            contents << label->objectName() + QLatin1Char('=') + label->text();
+        for (const QPlainTextEdit *memo : page->findChildren<QPlainTextEdit *>())
+            contents << memo->objectName() + QLatin1Char('=') + memo->toPlainText();
+        for (const QTableView *grid : page->findChildren<QTableView *>()) {
+            contents << QStringLiteral("%1 rows %2 at %3")
+                            .arg(grid->objectName())
+                            .arg(grid->model()->rowCount())
+                            .arg(grid->currentIndex().row());
+        }
+        return contents;
+    }
+
+    // The pages but the menu and the answer page are built when first opened,
+    // and then show what they would have shown built at start: the counts,
+    // the bound fields and the grids' current rows, after answers given
+    // while they did not exist.
+    void pagesBuiltWhenFirstOpenedShowWhatPagesBuiltAtStartShow()
+    {
+        const QList<ts::Question> questions = {ts::question(1), ts::question(2), ts::question(3)};
+        const QList<ts::Answer> answers = {{1, 0}, {2, 1}, {1, 1}};
+        ts::Fixture eagerFile(questions, answers);
+        ts::Fixture lazyFile(questions, answers);
+        const QDateTime now(QDate(2023, 10, 5), QTime(9, 30));
+        ts::Window eager(eagerFile, now, true);
+        ts::Window lazy(lazyFile, now, false);
+        QVERIFY(lazy->cbxAns);
+        QVERIFY(!lazy->dbgAnsRecord && !lazy->edtStartRC && !lazy->dbgQuestCRate && !lazy->planPage);
+        for (ts::Window *window : {&eager, &lazy}) {
+            (*window)->qryQuestSelect->moveTo(1);
+            (*window)->cbxAns->setCurrentText(QStringLiteral("イ"));
+            (*window)->Button1Click();
+            QVERIFY2(window->dialogs.errors.isEmpty(), qPrintable(window->dialogs.errors.join('\n')));
+        }
+        QVERIFY(!lazy->isBuilt(lazy->TabSheet4));
+        for (int index = 2; index < 11; ++index) {
+            eager->PageControl1->setCurrentIndex(index);
+            lazy->PageControl1->setCurrentIndex(index);
+            QWidget *page = lazy->PageControl1->widget(index);
+            QVERIFY(lazy->isBuilt(page));
+            QCOMPARE(pageContents(page), pageContents(eager->PageControl1->widget(index)));
+        }
+        QCOMPARE(lazy->edtAnsRC->text(), QStringLiteral("4"));
+        QCOMPARE(lazy->qryAnsDateCRate->currentRow(), lazy->qryAnsDateCRate->recordCount() - 1);
     }
 
     void aWindowShownButNeverDrawnStillLogsItsRun()
@@ -181,6 +237,7 @@ private slots:
         window.rgpAll->setItemIndex(3);
         window.Button8Click();
         QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+        window.builtPage(window.TabSheet5);
         QCOMPARE(window.edtStartRC->text(), QStringLiteral("1"));
         QCOMPARE(window.edtRC->text(), QStringLiteral("2"));
         QCOMPARE(window.edtSall->text(), QStringLiteral("2"));
@@ -260,6 +317,7 @@ private slots:
             TForm1 window(empty.path(), Services{&clock, &dialogs, nullptr});
             QVERIFY(dialogs.errors.isEmpty()); // reported once, by the start-up proper
             window.completeStartUp();
+            window.builtPage(window.TabSheet5);
             QCOMPARE(dialogs.errors.size(), 1);
             QVERIFY2(dialogs.errors.first().contains(QStringLiteral("brenquil.db")), qPrintable(dialogs.errors.first()));
             QVERIFY(dialogs.errors.first().contains(QStringLiteral("unable to open database file")));

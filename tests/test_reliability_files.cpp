@@ -70,6 +70,7 @@ Opened openWindow(const QString &folder)
     {
         TForm1 window(folder, Services{&clock, &dialogs, nullptr});
         window.completeStartUp();
+        window.buildAllPages();
         window.show();
         opened.pages = window.PageControl1->count();
         opened.runCounter = window.edtStartRC->text();
@@ -288,6 +289,7 @@ private slots:
         {
             TForm1 window(folder.path(), Services{&clock, &dialogs, nullptr});
             window.completeStartUp();
+            window.buildAllPages();
             QVERIFY(dialogs.errors.isEmpty()); // start-up does not need that page
             window.PageControl1->setCurrentIndex(1);
             window.Button5Click();

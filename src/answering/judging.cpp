@@ -103,7 +103,8 @@ void TForm1::Button1Click()
         answering::storeAnswer({database, *qryHanteiRecord, *qryAnsDateRecord, *tblAnsRecord},
                                readAnswer(*this, chosen, judgement));
         showAnswered(*this, judgement);
-        edtAnsRC->setText(QString::number(tblAnsRecord->recordCount()));
+        if (isBuilt(TabSheet4)) // else the page counts when it is built
+            edtAnsRC->setText(QString::number(tblAnsRecord->recordCount()));
 
         refreshStatisticsAfterAnswer();
     });

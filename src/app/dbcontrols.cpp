@@ -40,6 +40,9 @@ DBEdit::DBEdit(db::DataSource *source, QString field, QWidget *parent)
     setReadOnly(true);
     connect(source, &db::DataSource::currentChanged, this, &DBEdit::refresh);
     connect(source, &db::DataSource::rowsChanged, this, &DBEdit::refresh);
+    // A control made on an open data set shows its current row at once.
+    if (source->dataSet()->isActive())
+        refresh();
 }
 
 void DBEdit::refresh()
@@ -55,6 +58,9 @@ DBMemo::DBMemo(db::DataSource *source, QString field, QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(source, &db::DataSource::currentChanged, this, &DBMemo::refresh);
     connect(source, &db::DataSource::rowsChanged, this, &DBMemo::refresh);
+    // A control made on an open data set shows its current row at once.
+    if (source->dataSet()->isActive())
+        refresh();
 }
 
 void DBMemo::refresh() { setPlainText(currentText(m_source, m_field)); }
@@ -66,6 +72,9 @@ DBImage::DBImage(db::DataSource *source, QString field, QWidget *parent)
     setMinimumSize(1, 1);
     connect(source, &db::DataSource::currentChanged, this, &DBImage::refresh);
     connect(source, &db::DataSource::rowsChanged, this, &DBImage::refresh);
+    // A control made on an open data set shows its current row at once.
+    if (source->dataSet()->isActive())
+        refresh();
 }
 
 void DBImage::refresh()

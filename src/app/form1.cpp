@@ -88,6 +88,9 @@ TForm1::TForm1(const QString &programFolder, Services services, QWidget *parent)
     buildStatisticsPanel();
     showMenuFiguresEarly();
 
+    // A page is built as it is opened, before anything else hears of it.
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this](int index) { builtPage(PageControl1->widget(index)); });
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -104,16 +107,83 @@ void TForm1::completeStartUp()
     if (m_startUpComplete)
         return;
     m_startUpComplete = true;
+    // Nearly every handler reaches the answer page: it is built at once.
     buildAnswerPage();
-    buildListPage();
-    buildHistoryPage();
-    buildRatePages();
-    buildPointsPage();
-    buildUsagePage();
-    buildHelpPage();
-    buildPlanPage();
     FormCreate();
-    openPlanPage();
+    // A page opened before the start-up completed is built now.
+    builtPage(PageControl1->currentWidget());
+}
+
+bool TForm1::isBuilt(const QWidget *page) const
+{
+    return page == TabSheet1 || page == TabSheet2 || m_builtPages.contains(page);
+}
+
+QWidget *TForm1::builtPage(QWidget *page)
+{
+    if (page && !isBuilt(page)) {
+        // The pages are filled from the data the start-up opens.
+        if (!m_destroyed)
+            completeStartUp();
+        buildPageGroup(page);
+    }
+    return page;
+}
+
+void TForm1::buildAllPages()
+{
+    for (int index = 0; index < PageControl1->count(); ++index)
+        builtPage(PageControl1->widget(index));
+}
+
+void TForm1::buildPageGroup(const QWidget *page)
+{
+    // The three rate pages are built together, as are the usage page and its
+    // chart; each group is built in the order the pages were built at once
+    // before, so the pages come out the same.
+    QList<const QWidget *> group = {page};
+    if (page == TabSheet7 || page == TabSheet9 || page == TabSheet8)
+        group = {TabSheet7, TabSheet9, TabSheet8};
+    m_builtPages.append(group);
+    if (page == TabSheet3) {
+        buildListPage();
+    } else if (page == TabSheet4) {
+        buildHistoryPage();
+        if (runRowId >= 0) // the start-up got as far as counting the lists
+            edtAnsRC->setText(QString::number(tblAnsRecord->recordCount()));
+    } else if (group.size() == 3) {
+        buildRatePages();
+    } else if (page == TabSheet10) {
+        buildPointsPage();
+        if (runRowId >= 0)
+            edtPointAllRC->setText(QString::number(qryPointSelect->recordCount()));
+    } else if (page == TabSheet5) {
+        buildUsagePage();
+        if (runRowId >= 0)
+            edtStartRC->setText(QString::number(tblProgSCount->recordCount()));
+    } else if (page == TabSheet6) {
+        buildHelpPage();
+    } else if (page == TabSheet11) {
+        buildPlanPage();
+        if (runRowId >= 0) { // the start-up got as far as the remaining days
+            guard([this] {
+                showRemainingDays();
+                RefreshForecast();
+            });
+        }
+        openPlanPage();
+    }
+    // Widgets made on a page already on screen stay hidden until shown; a
+    // page not on screen shows them as it is shown.
+    for (int index = 0; index < PageControl1->count(); ++index) {
+        QWidget *built = PageControl1->widget(index);
+        if (!group.contains(built) || !built->isVisible())
+            continue;
+        for (QWidget *child : built->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
+        }
+    }
 }
 
 bool TForm1::event(QEvent *event)

@@ -39,10 +39,20 @@ public:
     // Runs FormDestroy once, while every database object is still open.
     ~TForm1() override;
 
-    // Builds the other ten pages and runs FormCreate, once: by itself right
-    // after the window is first drawn, or now (before any handler, and where
-    // the window is never shown).
+    // Builds the answer page and runs FormCreate, once: by itself right after
+    // the window is first drawn, or now (before any handler, and where the
+    // window is never shown).
     void completeStartUp();
+    // The other nine pages are built when first opened: builtPage(TabSheetN)
+    // builds the page (with the pages built together with it) and fills it
+    // as the start-up and the answers since would have, then returns it.
+    // Code that reaches a lazily built page's controls from elsewhere goes
+    // through it, or skips a page that is not built yet (isBuilt): the page
+    // shows the same when it is built later.
+    QWidget *builtPage(QWidget *page);
+    bool isBuilt(const QWidget *page) const;
+    // Builds every page now (tests and tools that reach any control).
+    void buildAllPages();
 
     // The window's font, and its page control with the ten empty pages.
     static QFont windowFont();
@@ -365,6 +375,8 @@ private:
     void buildPointsPage();
     void buildUsagePage();
     void buildHelpPage();
+    // Builds the group of pages that page belongs to and fills it.
+    void buildPageGroup(const QWidget *page);
 
     std::unique_ptr<Clock> m_ownClock;
     std::unique_ptr<Dialogs> m_ownDialogs;
@@ -374,4 +386,6 @@ private:
     UrlOpener *m_urls = nullptr;
     bool m_destroyed = false;
     bool m_startUpComplete = false;
+    // The lazily built pages that exist so far.
+    QList<const QWidget *> m_builtPages;
 };

@@ -146,6 +146,7 @@ void TForm1::buildHelpPage()
 void TForm1::Label112Click()
 {
     // The address is opened by the desktop; whether it succeeds is not checked.
+    builtPage(TabSheet6);
     m_urls->open(QUrl(Label112->text()));
     QPalette palette = Label112->palette();
     palette.setColor(QPalette::WindowText, QColor(128, 0, 128));

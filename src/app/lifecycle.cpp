@@ -79,11 +79,10 @@ void TForm1::FormCreate()
         tblProgSCount->last();
         runRowId = tblProgSCount->rowId();
 
-        edtStartRC->setText(QString::number(tblProgSCount->recordCount()));
+        // The usage, points and history pages show their counts when they
+        // are built (builtPage); the history grid ends on the newest answer.
         edtAllRC->setText(QString::number(qryQuestSelect->recordCount()));
-        edtPointAllRC->setText(QString::number(qryPointSelect->recordCount()));
-        edtAnsRC->setText(QString::number(tblAnsRecord->recordCount()));
-        dbnAnsRecord->last();
+        tblAnsRecord->last();
         showRemainingDays();
 
         RefreshMenuStatistics();
@@ -91,7 +90,7 @@ void TForm1::FormCreate()
         Label44->setText(lifecycle::dateCaption(clock().today()));
 
         openStatisticsAtStart();
-        DBNavigator5->last();
+        qryAnsDateCRate->last();
 
         positionCounter = 1;
         edtSall->setText(QString::number(qryQuestSelect->recordCount()));

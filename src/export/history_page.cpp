@@ -87,6 +87,7 @@ QColor TForm1::dbgAnsRecordDrawColumnCell(int row, int, bool selectedRow) const
 void TForm1::Button30Click()
 {
     guard([this] {
+        builtPage(TabSheet4);
         const QString path = exportdialog::askCsvFileName(*this);
         if (path.isEmpty())
             return;
@@ -98,5 +99,8 @@ void TForm1::Button30Click()
 
 void TForm1::Button31Click()
 {
-    guard([this] { loadSingleQuestion(dbeAnsRecordID->text()); });
+    guard([this] {
+        builtPage(TabSheet4);
+        loadSingleQuestion(dbeAnsRecordID->text());
+    });
 }

@@ -176,6 +176,7 @@ void TForm1::buildPointsPage()
 void TForm1::btnPointAllClick()
 {
     guard([this] {
+        builtPage(TabSheet10);
         qryPointSelect->replace(points::allStatement(rgpPointAll->itemIndex()));
         edtPointAllRC->setText(QString::number(qryPointSelect->recordCount()));
     });
@@ -184,6 +185,7 @@ void TForm1::btnPointAllClick()
 void TForm1::btnPointcategoryClick()
 {
     guard([this] {
+        builtPage(TabSheet10);
         const QString category = cbxPointCategorySelect->currentText();
         if (category.isEmpty()) {
             showMessage(QString::fromUtf8(kNoCategoryChosen));
@@ -197,12 +199,16 @@ void TForm1::btnPointcategoryClick()
 
 void TForm1::btnPointSelectDispClick()
 {
-    guard([this] { loadSingleQuestion(dbeIDDisp->text()); });
+    guard([this] {
+        builtPage(TabSheet10);
+        loadSingleQuestion(dbeIDDisp->text());
+    });
 }
 
 void TForm1::btnPointCSVClick()
 {
     guard([this] {
+        builtPage(TabSheet10);
         const QString path = exportdialog::askCsvFileName(*this);
         if (path.isEmpty())
             return;

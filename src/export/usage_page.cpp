@@ -4,6 +4,7 @@
 // the statistics.
 #include "app/form1.h"
 #include "export/page_parts.h"
+#include "stats/charts.h"
 
 #include <QHBoxLayout>
 
@@ -19,6 +20,8 @@ constexpr int kChartTop = 579;
 void TForm1::buildUsagePage()
 {
     QWidget *page = TabSheet5;
+    // The study-time chart along the bottom (statistics) comes first.
+    DBChart3 = stats::buildStudyTimeChart(page, qryDateStudyTime);
 
     QLabel *versionLabel = exportparts::plainLabel(QStringLiteral("データベースバージョン"), page, "Label153");
     versionLabel->move(16, 16);

@@ -210,9 +210,6 @@ void TForm1::buildRatePages()
     DBNavigator5 = new DBNavigator(dsoAnsDateCRate, page);
     DBNavigator5->setObjectName(QStringLiteral("DBNavigator5"));
     DBChart2 = stats::buildDailyRateChart(page, qryAnsDateCRate);
-
-    // The usage page's study-time chart; the rest of that page is built with it.
-    DBChart3 = stats::buildStudyTimeChart(TabSheet5, qryDateStudyTime);
 }
 
 void TForm1::openStatisticsAtStart()
@@ -230,7 +227,8 @@ void TForm1::refreshStatisticsAfterAnswer()
     qryMcatCRate->replace(QString::fromLatin1(stats::sql::kCategoryRates));
     qryExamCRate->replace(QString::fromLatin1(stats::sql::kExamRates));
     qryAnsDateCRate->replace(QString::fromLatin1(stats::sql::kDayRates));
-    DBNavigator5->last();
+    // The day grid (DBNavigator5) ends on the newest day, built or not.
+    qryAnsDateCRate->last();
     RefreshMenuStatistics();
     RefreshReviewQueue();
 }
@@ -243,7 +241,10 @@ void TForm1::Button16Click()
 void TForm1::Button17Click()
 {
     // With an empty list there is no ID: the current set stays as it is.
-    guard([this] { loadSingleQuestion(dbeMisID->text()); });
+    guard([this] {
+        builtPage(TabSheet7);
+        loadSingleQuestion(dbeMisID->text());
+    });
 }
 
 QColor TForm1::dbgQuestCRateDrawColumnCell(int row, int, bool selectedRow) const

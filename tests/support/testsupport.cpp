@@ -127,12 +127,16 @@ void Fixture::addAnswers(const QList<Answer> &answers) const
     }
 }
 
-Window::Window(const Fixture &fixture, const QDateTime &now)
+Window::Window(const Fixture &fixture, const QDateTime &now, bool allPages)
 {
     clock.current = now;
     language::installJapanese(*QCoreApplication::instance());
     form = std::make_unique<TForm1>(fixture.folder(), Services{&clock, &dialogs, &urls});
     form->completeStartUp();
+    // The tests reach the controls of every page; the program builds most
+    // pages when they are first opened (test_lifecycle checks that).
+    if (allPages)
+        form->buildAllPages();
 }
 
 void Window::showPage(QWidget *page)

@@ -117,7 +117,10 @@ struct Window
     FakeUrls urls;
     std::unique_ptr<TForm1> form;
 
-    explicit Window(const Fixture &fixture, const QDateTime &now = QDateTime(QDate(2023, 10, 1), QTime(9, 0)));
+    // With allPages every page is built at once; else only the menu and the
+    // answer page are, and the others when first opened, as in the program.
+    explicit Window(const Fixture &fixture, const QDateTime &now = QDateTime(QDate(2023, 10, 1), QTime(9, 0)),
+                    bool allPages = true);
     TForm1 *operator->() const { return form.get(); }
     // Puts the window on screen with this page current; views of a page are
     // filled when it is shown.
