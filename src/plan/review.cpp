@@ -35,12 +35,14 @@ const char *const kCreateHistoryIdIndex = "CREATE INDEX IF NOT EXISTS review_his
 // number of wrong answers from the last one up to it; the rows that have
 // none are the right answers after the last wrong one. History rows of an
 // ID the bank does not have give no state: such a question cannot be
-// loaded, so it is never due. %3 is "ID" where one question is recomputed
+// loaded, so it is never due. A last day so late that its due day falls
+// past the calendar's end (an edited file) is due on the last day there is,
+// so the row that caused it is still stored. %3 is "ID" where one question is recomputed
 // (a lookup of its row) and "+ID" for the whole history: the bank's IDs are
 // then read from an index, a few pages, and no question row is read.
 const char *const kStateOfQuestions =
     "INSERT INTO review_state (question_id, streak, last_day, due_day)"
-    " SELECT question_id, streak, last_day, date(last_day, '+' || %2 || ' days') FROM ("
+    " SELECT question_id, streak, last_day, ifnull(date(last_day, '+' || %2 || ' days'), '9999-12-31') FROM ("
     "  SELECT question_id, max(CASE WHEN position = 1 THEN day END) AS last_day,"
     "   count(DISTINCT CASE WHEN wrong_since = 0 THEN day END) AS streak FROM ("
     "    SELECT question_id, day, row_number() OVER latest_first AS position,"
