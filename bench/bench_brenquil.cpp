@@ -7,6 +7,7 @@
 
 #include "app/form1.h"
 #include "db/schema.h"
+#include "offscreen/screens.h"
 
 #include <QApplication>
 #include <QDir>
@@ -127,7 +128,12 @@ QByteArray plainStatisticsScript()
 
 int main(int argc, char *argv[])
 {
+    // Offscreen, on the desktop the window is made for; bench_startup, which
+    // it starts, inherits the setting.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir platformFolder;
+    if (!offscreen::useScreens({QRect(0, 0, 1280, 1024)}, platformFolder.path()))
+        return 1;
     QApplication app(argc, argv);
     if (app.arguments().size() < 2 || app.arguments().size() > 3) {
         std::fprintf(stderr, "usage: bench_brenquil FULL.db [PART]   (make FULL.db with tools/genfull)\n");
