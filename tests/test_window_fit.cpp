@@ -7,6 +7,7 @@
 #include "offscreen/screens.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -246,6 +247,40 @@ private slots:
         clickOnScreen(form, form.Button28, QPoint(form.Button28->width() / 2, 5));
         QCOMPARE(form.edtRC->text(), QStringLiteral("1"));
         QCOMPARE(area->verticalScrollBar()->value(), before);
+    }
+
+    void wheelOverAListScrollsThePageUnlessTheListHasTheFocus()
+    {
+        ts::Fixture fixture({ts::question(1)});
+        ts::Window window(fixture);
+        TForm1 &form = *window.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QApplication::setActiveWindow(&form);
+        QCoreApplication::processEvents();
+        QScrollArea *area = form.PageControl1->scrollAreaOf(form.TabSheet1);
+        QComboBox *list = form.cbxExamSelect2;
+        auto turnDown = [&] {
+            const QPointF at = list->rect().center();
+            QWheelEvent wheel(at, list->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list, &wheel);
+        };
+        // A wheel turn from the window system would give the focus to a list
+        // that takes it by the wheel before anything else sees the turn.
+        QCOMPARE(list->focusPolicy(), Qt::StrongFocus);
+
+        form.Button8->setFocus(Qt::OtherFocusReason);
+        area->verticalScrollBar()->setValue(0);
+        turnDown();
+        QCOMPARE(list->currentIndex(), -1);
+        QVERIFY(area->verticalScrollBar()->value() > 0);
+
+        list->setFocus(Qt::TabFocusReason);
+        const int scrolled = area->verticalScrollBar()->value();
+        turnDown();
+        QCOMPARE(list->currentIndex(), 0);
+        QCOMPARE(area->verticalScrollBar()->value(), scrolled);
     }
 
     void movingToALargeScreenRestoresTheFullWindow()

@@ -1,8 +1,10 @@
 #include "app/page_control.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 namespace {
@@ -36,9 +38,11 @@ PageControl::PageControl(QWidget *parent) : QTabWidget(parent)
     m_pageArea = findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
     if (m_pageArea)
         m_pageArea->installEventFilter(this);
-    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         connect(application, &QApplication::focusChanged, this,
                 [this](QWidget *, QWidget *now) { showFocused(now); });
+        application->installEventFilter(this);
+    }
 }
 
 void PageControl::setFullSize(const QSize &size)
@@ -94,6 +98,22 @@ bool PageControl::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_pageArea && event->type() == QEvent::Resize)
         updatePageSize();
+    // The wheel turned over a drop-down list that the learner is not working
+    // with scrolls the page: a list passing under the pointer while the page
+    // scrolls must not have its choice changed. Such a list takes the focus
+    // by a click or the keyboard only, not by the wheel.
+    if (event->type() == QEvent::Polish) {
+        auto *list = qobject_cast<QComboBox *>(watched);
+        if (list && list->focusPolicy() == Qt::WheelFocus && pageAreaAround(list))
+            list->setFocusPolicy(Qt::StrongFocus);
+    } else if (event->type() == QEvent::Wheel) {
+        auto *list = qobject_cast<QComboBox *>(watched);
+        QScrollArea *area = list && !list->hasFocus() ? pageAreaAround(list) : nullptr;
+        if (area && (area->verticalScrollBar()->isVisible() || area->horizontalScrollBar()->isVisible())) {
+            QCoreApplication::sendEvent(area->viewport(), event);
+            return true;
+        }
+    }
     return QTabWidget::eventFilter(watched, event);
 }
 
@@ -107,21 +127,30 @@ void PageControl::updatePageSize()
     if (pageSize == m_pageSize)
         return;
     m_pageSize = pageSize;
-    for (int index = 0; index < count(); ++index)
-        widget(index)->setMinimumSize(m_pageSize);
+    for (int index = 0; index < count(); ++index) {
+        if (QWidget *page = widget(index))
+            page->setMinimumSize(m_pageSize);
+    }
 }
 
 void PageControl::showFocused(QWidget *widget)
 {
     // A click already shows what it reached; scrolling under the pointer while
     // its button is down would move the control away before the release.
-    if (!widget || QGuiApplication::mouseButtons() != Qt::NoButton || !isAncestorOf(widget))
+    if (!widget || QGuiApplication::mouseButtons() != Qt::NoButton)
         return;
+    if (QScrollArea *area = pageAreaAround(widget))
+        area->ensureWidgetVisible(widget, kFocusMargin, kFocusMargin);
+}
+
+QScrollArea *PageControl::pageAreaAround(const QWidget *widget) const
+{
+    if (!isAncestorOf(widget))
+        return nullptr;
     for (QWidget *holder = widget->parentWidget(); holder && holder != this; holder = holder->parentWidget()) {
         auto *area = qobject_cast<QScrollArea *>(holder);
-        if (area && QTabWidget::indexOf(area) >= 0) {
-            area->ensureWidgetVisible(widget, kFocusMargin, kFocusMargin);
-            return;
-        }
+        if (area && QTabWidget::indexOf(area) >= 0)
+            return area;
     }
+    return nullptr;
 }

@@ -20,7 +20,6 @@ public:
     // The control's size in a window of full size. A page is never laid out
     // smaller than it is at that size; a larger control makes it larger.
     void setFullSize(const QSize &size);
-    QSize fullSize() const { return m_fullSize; }
 
     int addTab(QWidget *page, const QString &caption);
     int insertTab(int index, QWidget *page, const QString &caption);
@@ -41,6 +40,8 @@ private:
     void updatePageSize();
     // Scrolls a control that got the keyboard focus into view.
     void showFocused(QWidget *widget);
+    // The page scroll area that holds widget; null if none does.
+    QScrollArea *pageAreaAround(const QWidget *widget) const;
 
     QSize m_fullSize;
     QWidget *m_pageArea = nullptr;
