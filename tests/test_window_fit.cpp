@@ -54,6 +54,25 @@ bool shownOnScreen(TForm1 &form, QWidget *control)
     return form.rect().contains(inWindow) && control->visibleRegion().boundingRect() == control->rect();
 }
 
+// The window on a small study database, shown, active and settled on the
+// laptop's screen, where it opens.
+struct Shown
+{
+    ts::Fixture fixture;
+    ts::Window window;
+    TForm1 &form;
+    bool exposed = false;
+
+    explicit Shown(const QList<ts::Question> &questions = {ts::question(1)}, const QList<ts::Answer> &answers = {})
+        : fixture(questions, answers), window(fixture), form(*window.form)
+    {
+        form.show();
+        exposed = QTest::qWaitForWindowExposed(&form);
+        QApplication::setActiveWindow(&form);
+        QCoreApplication::processEvents();
+    }
+};
+
 } // namespace
 
 class TestWindowFit : public QObject
@@ -129,12 +148,9 @@ private slots:
 
     void opensWithinASmallScreenAndItsPagesScroll()
     {
-        ts::Fixture fixture({ts::question(1)});
-        ts::Window window(fixture);
-        TForm1 &form = *window.form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCoreApplication::processEvents();
+        Shown shown;
+        QVERIFY(shown.exposed);
+        TForm1 &form = shown.form;
 
         QScreen *laptop = screenAt(kLaptop);
         QCOMPARE(form.screen(), laptop);
@@ -162,12 +178,9 @@ private slots:
 
     void lastMenuButtonWorksAfterScrolling()
     {
-        ts::Fixture fixture({ts::question(1), ts::question(2)}, {ts::Answer{1, 1}});
-        ts::Window window(fixture);
-        TForm1 &form = *window.form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCoreApplication::processEvents();
+        Shown shown({ts::question(1), ts::question(2)}, {ts::Answer{1, 1}});
+        QVERIFY(shown.exposed);
+        TForm1 &form = shown.form;
         QScrollArea *area = form.PageControl1->scrollAreaOf(form.TabSheet1);
 
         // Below the window at first: a click there reaches nothing.
@@ -178,16 +191,14 @@ private slots:
         form.edtRC->clear();
         clickOnScreen(form, form.Button28); // wrong once: question 1
         QCOMPARE(form.edtRC->text(), QStringLiteral("1"));
-        QCOMPARE(window.dialogs.errors, QStringList());
+        QCOMPARE(shown.window.dialogs.errors, QStringList());
     }
 
     void nextQuestionWorksAfterScrolling()
     {
-        ts::Fixture fixture({ts::question(1), ts::question(2), ts::question(3)});
-        ts::Window window(fixture);
-        TForm1 &form = *window.form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Shown shown({ts::question(1), ts::question(2), ts::question(3)});
+        QVERIFY(shown.exposed);
+        TForm1 &form = shown.form;
         form.PageControl1->setCurrentWidget(form.TabSheet2);
         QCoreApplication::processEvents();
         QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet2);
@@ -204,13 +215,9 @@ private slots:
 
     void keyboardFocusScrollsTheControlIntoView()
     {
-        ts::Fixture fixture({ts::question(1)});
-        ts::Window window(fixture);
-        TForm1 &form = *window.form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QApplication::setActiveWindow(&form);
-        QCoreApplication::processEvents();
+        Shown shown;
+        QVERIFY(shown.exposed);
+        TForm1 &form = shown.form;
         QScrollArea *area = form.PageControl1->scrollAreaOf(form.TabSheet1);
 
         // Tab from the control before it, with the page scrolled to the top.
@@ -230,12 +237,9 @@ private slots:
     {
         // A click on the visible half of a button must not scroll the page
         // between press and release, or the release misses the button.
-        ts::Fixture fixture({ts::question(1), ts::question(2)}, {ts::Answer{1, 1}});
-        ts::Window window(fixture);
-        TForm1 &form = *window.form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCoreApplication::processEvents();
+        Shown shown({ts::question(1), ts::question(2)}, {ts::Answer{1, 1}});
+        QVERIFY(shown.exposed);
+        TForm1 &form = shown.form;
         QScrollArea *area = form.PageControl1->scrollAreaOf(form.TabSheet1);
 
         const int buttonTop = form.Button28->mapTo(form.TabSheet1, QPoint()).y();
@@ -251,13 +255,9 @@ private slots:
 
     void wheelOverAListScrollsThePageUnlessTheListHasTheFocus()
     {
-        ts::Fixture fixture({ts::question(1)});
-        ts::Window window(fixture);
-        TForm1 &form = *window.form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QApplication::setActiveWindow(&form);
-        QCoreApplication::processEvents();
+        Shown shown;
+        QVERIFY(shown.exposed);
+        TForm1 &form = shown.form;
         QScrollArea *area = form.PageControl1->scrollAreaOf(form.TabSheet1);
         QComboBox *list = form.cbxExamSelect2;
         auto turnDown = [&] {
@@ -285,12 +285,9 @@ private slots:
 
     void movingToALargeScreenRestoresTheFullWindow()
     {
-        ts::Fixture fixture({ts::question(1)});
-        ts::Window window(fixture);
-        TForm1 &form = *window.form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCoreApplication::processEvents();
+        Shown shown;
+        QVERIFY(shown.exposed);
+        TForm1 &form = shown.form;
         QScreen *desktop = screenAt(kDesktop);
         QVERIFY(desktop);
 
@@ -333,12 +330,9 @@ private slots:
 
     void aPageAddedLaterScrollsLikeTheOthers()
     {
-        ts::Fixture fixture({ts::question(1)});
-        ts::Window window(fixture);
-        TForm1 &form = *window.form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCoreApplication::processEvents();
+        Shown shown;
+        QVERIFY(shown.exposed);
+        TForm1 &form = shown.form;
 
         auto *page = new QWidget;
         const int index = form.PageControl1->addTab(page, QStringLiteral("追加"));
