@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "answering/answer_boxes.h"
 #include "app/convert.h"
 #include "app/window_fit.h"
 #include "db/schema.h"
@@ -14,7 +15,7 @@ const char *const kSingleQuestion = "SELECT * FROM qbank WHERE id=:id ";
 const int kUndrawnStartUpDelay = 1000;
 // The window's client area on a screen with room for it; on a smaller screen
 // the window fits the screen and its pages scroll.
-const QSize kFullClientSize(1270, 960);
+const QSize kFullClientSize(answering::kWindowWidth, answering::kWindowHeight);
 
 } // namespace
 
@@ -33,9 +34,11 @@ PageControl *TForm1::makePageControl(QWidget *parent)
 {
     static const char *const captions[] = {"メニュー",       "問題と解答",   "選択問題一覧",
                                            "全解答履歴",     "問題別正解率", "中分類別正解率",
-                                           "試験別・解答日別正解率", "ポイント", "利用状況", "学習方法"};
+                                           "試験別・解答日別正解率", "ポイント", "利用状況", "学習方法",
+                                           "学習計画"};
     static const char *const names[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet7",
-                                        "TabSheet9", "TabSheet8", "TabSheet10", "TabSheet5", "TabSheet6"};
+                                        "TabSheet9", "TabSheet8", "TabSheet10", "TabSheet5", "TabSheet6",
+                                        "TabSheet11"};
     auto *control = new PageControl(parent);
     control->setObjectName(QStringLiteral("PageControl1"));
     control->setFullSize(kFullClientSize);
@@ -43,14 +46,14 @@ PageControl *TForm1::makePageControl(QWidget *parent)
     // In a window narrower than the tabs the tab bar scrolls too.
     control->setUsesScrollButtons(true);
     control->setElideMode(Qt::ElideNone);
-    for (int index = 0; index < 10; ++index) {
+    for (int index = 0; index < 11; ++index) {
         auto *page = new QWidget(control);
         page->setObjectName(QString::fromLatin1(names[index]));
         control->addTab(page, QString::fromUtf8(captions[index]));
     }
     control->setCurrentIndex(0);
-    // Ten captions in the window font only fit side by side with slim tabs.
-    control->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
+    // Eleven captions in the window font only fit side by side with slim tabs.
+    control->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 2px; }"));
     return control;
 }
 
@@ -77,8 +80,8 @@ TForm1::TForm1(const QString &programFolder, Services services, QWidget *parent)
     PageControl1 = makePageControl(this);
     setCentralWidget(PageControl1);
     QWidget **const pages[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet7,
-                               &TabSheet9, &TabSheet8, &TabSheet10, &TabSheet5, &TabSheet6};
-    for (int index = 0; index < 10; ++index)
+                               &TabSheet9, &TabSheet8, &TabSheet10, &TabSheet5, &TabSheet6, &TabSheet11};
+    for (int index = 0; index < 11; ++index)
         *pages[index] = PageControl1->widget(index);
 
     // The menu page is what the window opens on: it is built and filled before
@@ -108,7 +111,9 @@ void TForm1::completeStartUp()
     buildPointsPage();
     buildUsagePage();
     buildHelpPage();
+    buildPlanPage();
     FormCreate();
+    openPlanPage();
 }
 
 bool TForm1::event(QEvent *event)
@@ -150,17 +155,8 @@ void TForm1::createDatabaseObjects()
     qryAnsDateCRate = query("qryAnsDateCRate");
     qryDateStudyTime = query("qryDateStudyTime");
     // The question lists read the long texts and figures only for the rows shown.
-    const db::DeferredColumns content{
-        QStringLiteral("QBANK"),
-        QStringLiteral("ID"),
-        {QStringLiteral("ID"), QStringLiteral("EXAM_NAME"), QStringLiteral("NUMBER"), QStringLiteral("CATEGORY"),
-         QStringLiteral("category_number"), QStringLiteral("category_main"), QStringLiteral("KEYWORD"),
-         QStringLiteral("CORRECT"), QStringLiteral("HANTEI"), QStringLiteral("CKMARK"), QStringLiteral("study_date")},
-        {QStringLiteral("QUEST_STATE"), QStringLiteral("QUEST_FIG"), QStringLiteral("ANSWER"),
-         QStringLiteral("EXPLAIN_STATE"), QStringLiteral("EXPLAIN_FIG"), QStringLiteral("POINT")},
-    };
-    qryQuestSelect->setDeferredColumns(content);
-    qryPointSelect->setDeferredColumns(content);
+    qryQuestSelect->setDeferredColumns(db::questionContent());
+    qryPointSelect->setDeferredColumns(db::questionContent());
     tblAnsRecord = new db::Table(database, QString::fromLatin1(db::kHistoryTable), this);
     tblAnsRecord->setObjectName(QStringLiteral("tblAnsRecord"));
     tblProgSCount = new db::Table(database, QString::fromLatin1(db::kUsageTable), this);

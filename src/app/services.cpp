@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 QDateTime Clock::now() const { return QDateTime::currentDateTime(); }
 
@@ -25,6 +26,16 @@ void Dialogs::showMessage(QWidget *parent, const QString &message)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Brenquil"), message, QMessageBox::Ok, parent);
     box.exec();
+}
+
+bool Dialogs::ask(QWidget *parent, const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Brenquil"), question, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 QString Dialogs::saveFileName(QWidget *parent, const QString &filter, const QString &defaultSuffix,

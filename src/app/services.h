@@ -26,6 +26,8 @@ public:
     virtual void showError(QWidget *parent, const QString &message);
     // A plain message box with an OK button.
     virtual void showMessage(QWidget *parent, const QString &message);
+    // A question with the buttons "はい" and "いいえ"; true for "はい".
+    virtual bool ask(QWidget *parent, const QString &question);
     // The save-file dialog. Returns the chosen path, or an empty text when the
     // user cancels. A name typed without an extension gets the default suffix.
     virtual QString saveFileName(QWidget *parent, const QString &filter, const QString &defaultSuffix,

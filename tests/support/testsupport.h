@@ -87,6 +87,13 @@ public:
     QStringList proposedNames;
     void showError(QWidget *, const QString &message) override { errors.append(message); }
     void showMessage(QWidget *, const QString &message) override { messages.append(message); }
+    QStringList questions;
+    bool answer = true; // what every question is answered with: "はい"
+    bool ask(QWidget *, const QString &question) override
+    {
+        questions.append(question);
+        return answer;
+    }
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &proposed) override
     {
         proposedNames.append(proposed);
