@@ -132,7 +132,7 @@ int main(int argc, char *argv[])
     // it starts, inherits the setting.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir platformFolder;
-    if (!offscreen::useScreens({QRect(0, 0, 1280, 1024)}, platformFolder.path()))
+    if (!offscreen::useScreens({offscreen::kDesktop}, platformFolder.path()))
         return 1;
     QApplication app(argc, argv);
     if (app.arguments().size() < 2 || app.arguments().size() > 3) {

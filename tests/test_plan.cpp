@@ -4,9 +4,9 @@
 #include "test_plan_helpers.h"
 
 #include "app/lifecycle.h"
-#include "offscreen/screens.h"
 #include "plan/rules.h"
 #include "plan/store.h"
+#include "support/screens_main.h"
 #include "stats/bands.h"
 
 #include <QDateEdit>
@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using Fields = std::array<int, plan::kFieldCount>;
@@ -352,12 +351,7 @@ private slots:
 int main(int argc, char *argv[])
 {
     // On the desktop the window is made for, where it opens at its full size.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir platformFolder;
-    if (!offscreen::useScreens({QRect(0, 0, 1280, 1024)}, platformFolder.path()))
-        return 1;
-    QApplication app(argc, argv);
-    TestPlan test;
-    return QTest::qExec(&test, argc, argv);
+    return ts::runOnScreens<TestPlan>({offscreen::kDesktop}, argc, argv);
 }
+
 #include "test_plan.moc"

@@ -1,17 +1,16 @@
 // The window on a screen smaller than itself: the size it opens at, pages
 // that keep their layout and scroll, controls reached after scrolling, and a
 // move between a small and a large screen.
+#include "support/screens_main.h"
 #include "support/testsupport.h"
 
 #include "app/window_fit.h"
-#include "offscreen/screens.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
 
@@ -345,15 +344,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    QTemporaryDir platformFolder;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!offscreen::useScreens({kLaptop, kDesktop}, platformFolder.path()))
-        return 1;
-    QApplication app(argc, argv);
-    TestWindowFit test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char *argv[]) { return ts::runOnScreens<TestWindowFit>({kLaptop, kDesktop}, argc, argv); }
 
 #include "test_window_fit.moc"

@@ -13,6 +13,9 @@
 
 namespace offscreen {
 
+// The desktop the window is made for, where it opens at its full size.
+inline const QRect kDesktop(0, 0, 1280, 1024);
+
 // Sets QT_QPA_PLATFORM to the offscreen platform with these screens, the
 // first the primary, unless another platform is set. Call it before the
 // application object is made; the description is written into folder, which

@@ -104,9 +104,6 @@ bool shootPlan(TForm1 &form, ShotClock &clock, const QString &folder)
     return shoot(form, folder, QStringLiteral("plan-past.png"));
 }
 
-// The desktop the window is made for.
-const QSize kDesktop(1280, 1024);
-
 // The screen the window opens on: WIDTHxHEIGHT after --screen, or the
 // desktop. An invalid size where the text is no size.
 QSize screenSize(int argc, char *argv[])
@@ -120,7 +117,7 @@ QSize screenSize(int argc, char *argv[])
             return sides.size() == 2 && wide && high && !size.isEmpty() ? size : QSize();
         }
     }
-    return kDesktop;
+    return offscreen::kDesktop.size();
 }
 
 } // namespace
@@ -129,7 +126,8 @@ int main(int argc, char *argv[])
 {
     const QSize screen = screenSize(argc, argv);
     QTemporaryDir platformFolder;
-    if (!offscreen::useScreens({QRect(QPoint(), screen.isValid() ? screen : kDesktop)}, platformFolder.path())) {
+    const QRect opensOn(QPoint(), screen.isValid() ? screen : offscreen::kDesktop.size());
+    if (!offscreen::useScreens({opensOn}, platformFolder.path())) {
         std::fprintf(stderr, "cannot describe the screen in %s\n", qPrintable(platformFolder.path()));
         return 1;
     }
