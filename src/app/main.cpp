@@ -1,5 +1,6 @@
 // Brenquil: study aid for the multiple-choice part of a Japanese IT exam.
 #include "app/form1.h"
+#include "app/studyfile.h"
 
 #include <QApplication>
 
@@ -7,9 +8,12 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brenquil"));
+    const QString studyFolder = studyfile::folderOfThisRun();
+    if (studyFolder.isEmpty())
+        return 1;
     int status = 0;
     {
-        TForm1 Form1(QCoreApplication::applicationDirPath());
+        TForm1 Form1(studyFolder);
         Form1.show();
         status = app.exec();
     } // FormDestroy runs here, while the database objects are still open
