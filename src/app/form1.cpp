@@ -2,10 +2,9 @@
 
 #include "answering/answer_boxes.h"
 #include "app/convert.h"
+#include "app/window_fit.h"
 #include "db/schema.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTabBar>
 
 namespace {
@@ -14,6 +13,9 @@ const char *const kSingleQuestion = "SELECT * FROM qbank WHERE id=:id ";
 // Milliseconds a shown window waits for its first drawing before it completes
 // the start-up without it; a drawing takes a tenth of that.
 const int kUndrawnStartUpDelay = 1000;
+// The window's client area on a screen with room for it; on a smaller screen
+// the window fits the screen and its pages scroll.
+const QSize kFullClientSize(answering::kWindowWidth, answering::kWindowHeight);
 
 } // namespace
 
@@ -28,7 +30,7 @@ QFont TForm1::windowFont()
     return font;
 }
 
-QTabWidget *TForm1::makePageControl(QWidget *parent)
+PageControl *TForm1::makePageControl(QWidget *parent)
 {
     static const char *const captions[] = {"メニュー",       "問題と解答",   "選択問題一覧",
                                            "全解答履歴",     "問題別正解率", "中分類別正解率",
@@ -37,10 +39,12 @@ QTabWidget *TForm1::makePageControl(QWidget *parent)
     static const char *const names[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet7",
                                         "TabSheet9", "TabSheet8", "TabSheet10", "TabSheet5", "TabSheet6",
                                         "TabSheet11"};
-    auto *control = new QTabWidget(parent);
+    auto *control = new PageControl(parent);
     control->setObjectName(QStringLiteral("PageControl1"));
+    control->setFullSize(kFullClientSize);
     control->tabBar()->setExpanding(false);
-    control->setUsesScrollButtons(false);
+    // In a window narrower than the tabs the tab bar scrolls too.
+    control->setUsesScrollButtons(true);
     control->setElideMode(Qt::ElideNone);
     for (int index = 0; index < 11; ++index) {
         auto *page = new QWidget(control);
@@ -68,7 +72,7 @@ TForm1::TForm1(const QString &programFolder, Services services, QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brenquil 1.0"));
     setFont(windowFont());
-    resize(answering::kWindowWidth, answering::kWindowHeight);
+    resize(kFullClientSize);
 
     database.setFolder(programFolder);
     createDatabaseObjects();
@@ -90,11 +94,7 @@ TForm1::TForm1(const QString &programFolder, Services services, QWidget *parent)
 
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    windowfit::fitToScreen(this, kFullClientSize);
 }
 
 TForm1::~TForm1() { FormDestroy(); }

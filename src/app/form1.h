@@ -6,6 +6,7 @@
 
 #include "app/controls.h"
 #include "app/dbcontrols.h"
+#include "app/page_control.h"
 #include "app/services.h"
 #include "db/database.h"
 #include "db/error.h"
@@ -46,7 +47,7 @@ public:
 
     // The window's font, and its page control with the ten empty pages.
     static QFont windowFont();
-    static QTabWidget *makePageControl(QWidget *parent);
+    static PageControl *makePageControl(QWidget *parent);
 
     Clock &clock() const { return *m_clock; }
     Dialogs &dialogs() const { return *m_dialogs; }
@@ -97,7 +98,7 @@ public:
     void Label112Click();
 
     // ---- Pages ------------------------------------------------------------
-    QTabWidget *PageControl1 = nullptr;
+    PageControl *PageControl1 = nullptr;
     QWidget *TabSheet1 = nullptr;  // メニュー
     QWidget *TabSheet2 = nullptr;  // 問題と解答
     QWidget *TabSheet3 = nullptr;  // 選択問題一覧
