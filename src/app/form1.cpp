@@ -109,6 +109,7 @@ void TForm1::completeStartUp()
     buildUsagePage();
     buildHelpPage();
     FormCreate();
+    backUpAtStart();
 }
 
 bool TForm1::event(QEvent *event)

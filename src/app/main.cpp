@@ -1,5 +1,6 @@
 // Brenquil: study aid for the multiple-choice part of a Japanese IT exam.
 #include "app/form1.h"
+#include "app/session_end.h"
 
 #include <QApplication>
 
@@ -7,6 +8,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brenquil"));
+    sessionend::closeOnTerminationSignals();
     int status = 0;
     {
         TForm1 Form1(QCoreApplication::applicationDirPath());

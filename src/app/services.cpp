@@ -3,7 +3,9 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 QDateTime Clock::now() const { return QDateTime::currentDateTime(); }
 
@@ -42,6 +44,30 @@ QString Dialogs::saveFileName(QWidget *parent, const QString &filter, const QStr
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+int Dialogs::chooseItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Brenquil"));
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setOption(QInputDialog::UseListViewForComboBoxItems, true);
+    dialog.setOkButtonText(title);
+    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return items.indexOf(dialog.textValue());
+}
+
+bool Dialogs::confirm(QWidget *parent, const QString &question, const QString &doIt)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Brenquil"), question, QMessageBox::NoButton, parent);
+    QPushButton *yes = box.addButton(doIt, QMessageBox::AcceptRole);
+    QPushButton *no = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.setDefaultButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 void UrlOpener::open(const QUrl &url) { QDesktopServices::openUrl(url); }
