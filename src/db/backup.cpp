@@ -140,8 +140,11 @@ QList<Entry> list(const QString &folder)
         if (taken.isValid())
             entries.append({dir.filePath(name), taken});
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry &a, const Entry &b) { return a.taken < b.taken; });
+    // In time order; backups of the same second in the order of their "-2", "-3".
+    const auto sequence = [](const Entry &entry) { return pattern.match(QFileInfo(entry.path).fileName()).captured(2).mid(1).toInt(); };
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
+        return a.taken != b.taken ? a.taken < b.taken : sequence(a) < sequence(b);
+    });
     return entries;
 }
 

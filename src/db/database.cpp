@@ -315,11 +315,26 @@ void Database::probeWriting(QSqlDatabase &connection) const
         throw openError(failure);
 }
 
-void Database::requireFileInPlace() const
+bool Database::fileHasMoved() const
 {
     int moved = 0;
-    if (sqlite3_file_control(nativeHandle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved == 0)
+    return sqlite3_file_control(nativeHandle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
+void Database::foldLogIntoFile() const
+{
+    // SQLite copies the log into a file that has moved neither when the
+    // connection closes nor later, and leaves the log at the old name. The
+    // answers stored before the move belong to the moved file: they are
+    // copied into it now, and the log at the old name is emptied.
+    sqlite3_wal_checkpoint_v2(nativeHandle(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+void Database::requireFileInPlace() const
+{
+    if (!fileHasMoved())
         return;
+    foldLogIntoFile();
     throw Error(QStringLiteral("データベース %1 が移動されたか削除されたため、書き込めません。この操作は記録されていません。"
                                "プログラムを終了し、ファイルを元の場所に戻してから起動し直してください")
                     .arg(filePath()));
@@ -332,8 +347,11 @@ bool Database::isOpen() const
 
 void Database::close()
 {
-    if (QSqlDatabase::contains(m_connectionName))
-        QSqlDatabase::database(m_connectionName, false).close();
+    if (!isOpen())
+        return;
+    if (fileHasMoved())
+        foldLogIntoFile();
+    QSqlDatabase::database(m_connectionName, false).close();
 }
 
 sqlite3 *Database::nativeHandle() const

@@ -67,6 +67,10 @@ private:
     void requireTables(QSqlDatabase &connection) const;
     void configureDurability(QSqlDatabase &connection) const;
     void probeWriting(QSqlDatabase &connection) const;
+    bool fileHasMoved() const;
+    // Copies the log into the file the connection has open, wherever it is
+    // now, and empties the log.
+    void foldLogIntoFile() const;
     // The message for an engine error met while opening: locked, read-only,
     // damaged or unreadable, with the engine's own words.
     Error openError(const QSqlError &error) const;

@@ -92,6 +92,20 @@ public:
         proposedNames.append(proposed);
         return saveName;
     }
+    QStringList offeredItems; // the items of the last list to choose from
+    int chosenItem = -1;      // what the list returns; -1 = cancelled
+    QStringList questions;
+    bool confirmed = true;    // what every question is answered with
+    int chooseItem(QWidget *, const QString &, const QString &, const QStringList &items) override
+    {
+        offeredItems = items;
+        return chosenItem;
+    }
+    bool confirm(QWidget *, const QString &question, const QString &) override
+    {
+        questions.append(question);
+        return confirmed;
+    }
 };
 
 class FakeUrls : public UrlOpener
@@ -117,5 +131,17 @@ struct Window
     // Destroys the window (running its shutdown).
     void close() { form.reset(); }
 };
+
+// The first column of the first row of a statement, read from a file
+// through a read-only connection that is closed again at once (so that no
+// lock of it stays behind); an invalid value when it cannot be read.
+QVariant scalarIn(const QString &path, const QString &statement);
+
+// Runs this test program again in a child process with the given arguments
+// and QT_QPA_PLATFORM=offscreen, as the unprivileged user 65534 when the
+// tests run as root (root may write to read-only files and folders). Returns
+// what the child printed; on a failed or refused child, *ok is false and the
+// text says why. The folders the child works in must be open to that user.
+QString runUnprivileged(const QStringList &arguments, bool *ok);
 
 } // namespace ts
