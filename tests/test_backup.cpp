@@ -8,9 +8,7 @@
 #include <QApplication>
 #include <QTextStream>
 #include <QtTest>
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -42,26 +40,6 @@ QStringList everyDay(const QDate &first, const QDate &last, const std::function<
     }
     return days;
 }
-
-// Limits the size of every file this process writes until destroyed.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(qint64 bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limited = m_saved;
-        limited.rlim_cur = rlim_t(bytes);
-        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_saved{};
-    bool m_active = false;
-};
 
 // What a start on a folder showed, after one answer.
 struct Started
@@ -257,7 +235,7 @@ private slots:
         Started started;
         switch (blocked) {
         case Blocked::FullDisk: {
-            const FileSizeLimit full(1 << 20); // the file and its log stay below, the backup does not
+            const ts::FileSizeLimit full(1 << 20); // the file and its log stay below, the backup does not
             QVERIFY(full.active());
             started = startAndAnswer(fixture.folder());
             break;

@@ -11,8 +11,10 @@
 #include <QProcess>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <csignal>
 #include <grp.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace ts {
@@ -165,6 +167,24 @@ QString childProgram()
 }
 
 } // namespace
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN); // a refused write fails instead of killing the process
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_saved = qint64(limit.rlim_cur);
+    limit.rlim_cur = rlim_t(bytes);
+    m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_saved);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
 
 QVariant scalarIn(const QString &path, const QString &statement)
 {

@@ -137,6 +137,23 @@ struct Window
 // lock of it stays behind); an invalid value when it cannot be read.
 QVariant scalarIn(const QString &path, const QString &statement);
 
+// Limits the size of every file this process writes while it exists: a
+// write that would grow a file past the limit fails (EFBIG, which SQLite
+// reports as "disk I/O error"), as on a full disk, without special rights.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool active() const { return m_active; }
+
+private:
+    qint64 m_saved = -1;
+    bool m_active = false;
+};
+
 // Runs this test program again in a child process with the given arguments
 // and QT_QPA_PLATFORM=offscreen, as the unprivileged user 65534 when the
 // tests run as root (root may write to read-only files and folders). Returns
