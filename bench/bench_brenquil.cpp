@@ -189,8 +189,12 @@ int main(int argc, char *argv[])
             form.cbxAns->setCurrentIndex(question % 4);
         });
     bench::report(QStringLiteral("judging with the full refresh"), judging, median(plain), QStringLiteral("<= 10 ms"));
-    bench::report(QStringLiteral("statistics refresh alone"),
-                  bench::measure(21, [&] { form.refreshStatisticsAfterAnswer(); }), median(plain));
+    const bench::Timing refresh = bench::measure(21, [&] { form.refreshStatisticsAfterAnswer(); });
+    bench::report(QStringLiteral("statistics refresh alone"), refresh, median(plain));
+    // The study plan's forecast is the last step of that refresh; what it
+    // adds, timed alone against the whole refresh.
+    bench::report(QStringLiteral("forecast within that refresh"), bench::measure(201, [&] { form.RefreshForecast(); }),
+                  refresh.median, QStringLiteral("<= 1 ms"));
     }
 
     // Every kind of set replacement.

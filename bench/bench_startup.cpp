@@ -2,7 +2,7 @@
 // Prints "shown" the moment the window is first drawn on screen, then "ready"
 // with the peak memory once the start-up is complete and the window handles
 // input: bench_startup form PROGRAM_FOLDER | empty | captions. "captions" is
-// a window with only the program's font and its ten page tabs: the least any
+// a window with only the program's font and its page tabs: the least any
 // window showing Japanese text in that font costs.
 #include "app/form1.h"
 

@@ -301,13 +301,13 @@ private slots:
                  (QStringList{QStringLiteral("2023/10/02 09:00:00　解答 2 件"),
                               QStringLiteral("2023/10/01 09:00:00　解答 0 件")}));
         window.dialogs.chosenItem = 1;
-        window.dialogs.confirmed = false;
+        window.dialogs.answer = false;
         window->btnRestore->click();
         QCOMPARE(window.dialogs.questions.size(), 1);
         QCOMPARE(db::backup::list(backupFolder(fixture)).size(), 2);
         QCOMPARE(ts::scalarIn(fixture.databasePath(), QStringLiteral("SELECT count(*) FROM \"qbank:qbrecord\"")).toInt(), 3);
 
-        window.dialogs.confirmed = true;
+        window.dialogs.answer = true;
         window->btnRestore->click();
         QVERIFY2(window.dialogs.errors.isEmpty(), qPrintable(window.dialogs.errors.join('\n')));
         QVERIFY2(window.dialogs.questions.last().contains(

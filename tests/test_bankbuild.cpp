@@ -159,7 +159,10 @@ void TestBankBuild::refusesToReplaceExistingDatabase()
 
     const BuildResult result = buildBank(smallBank(), output);
     QCOMPARE(int(result.status), int(BuildStatus::Failed));
-    QVERIFY2(result.error.contains(QStringLiteral("already exists")), qPrintable(result.error));
+    // The message says what to do instead.
+    QCOMPARE(result.error, output + QStringLiteral(" は既にあります。上書きはしません。別の出力ファイル名を指定するか、"
+                                                   "要らないファイルなら削除して（学習の記録が入っているなら別の場所へ"
+                                                   "移して）から、もう一度実行してください"));
     QVERIFY(existing.open(QIODevice::ReadOnly));
     QCOMPARE(existing.readAll(), QByteArray("a learner's history"));
 
@@ -208,18 +211,20 @@ void TestBankBuild::commandExitCodes()
 
     Run r = run({QStringLiteral("--help")});
     QCOMPARE(r.code, 0);
-    QVERIFY(r.out.contains(QStringLiteral("Usage: bankbuild [--quiet] [--help] SOURCE_FOLDER OUTPUT.db")));
+    QVERIFY(r.out.contains(QStringLiteral("使い方: bankbuild [--quiet] SOURCE_FOLDER OUTPUT.db")));
     QVERIFY(r.out.contains(QStringLiteral("answer:")));
 
     r = run({});
     QCOMPARE(r.code, 2);
-    QVERIFY(r.err.contains(QStringLiteral("Usage:")));
+    QVERIFY(r.err.contains(QStringLiteral("使い方:")));
     QCOMPARE(run({QStringLiteral("--fast"), smallBank(), output}).code, 2);
     QCOMPARE(run({out.filePath(QStringLiteral("nowhere")), output}).code, 2);
 
     r = run({badSource.path(), output});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(QStringLiteral("questions/q.txt:6: correct: ")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("bankbuild: 誤り 1 件、警告 0 件。データベースは作っていません")),
+             qPrintable(r.err));
     QVERIFY(!QFileInfo::exists(output));
 
     r = run({smallBank(), output});
@@ -230,8 +235,41 @@ void TestBankBuild::commandExitCodes()
 
     r = run({QStringLiteral("--quiet"), smallBank(), output});
     QCOMPARE(r.code, 2);
-    QVERIFY(r.err.contains(QStringLiteral("already exists")));
+    QVERIFY(r.err.contains(QStringLiteral("は既にあります")));
     QVERIFY(r.out.isEmpty());
+
+    // A warning is printed and counted, but the database is built and the exit
+    // code stays 0; beside a fault it is listed in line order and the code is 1.
+    QTemporaryDir warnedSource;
+    const QString handWrapped = QStringLiteral("  次の説明のうち、");
+    writeSource(warnedSource.path(),
+                {{QStringLiteral("questions/q.txt"),
+                  editedRecord(8, 1, handWrapped + QStringLiteral("\n  適切なものはどれか。")).toUtf8()}});
+    const QString warnedOutput = out.filePath(QStringLiteral("warned.db"));
+    r = run({QStringLiteral("--quiet"), warnedSource.path(), warnedOutput});
+    QCOMPARE(r.code, 0);
+    QVERIFY(QFileInfo::exists(warnedOutput));
+    QVERIFY2(r.err.contains(QStringLiteral("questions/q.txt:8: question: 警告: 文の途中（「、」の後）で改行されています")),
+             qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("bankbuild: 警告 1 件。データベースは作りました（警告は終了コードを変えません）")),
+             qPrintable(r.err));
+
+    writeSource(warnedSource.path(),
+                {{QStringLiteral("questions/q.txt"),
+                  editedRecord(6, 3, QStringLiteral("correct: オ\nquestion:") + QStringLiteral("\n") + handWrapped
+                                         + QStringLiteral("\n  適切なものはどれか。")).toUtf8()}});
+    r = run({warnedSource.path(), out.filePath(QStringLiteral("faulty.db"))});
+    QCOMPARE(r.code, 1);
+    QStringList lines;
+    for (const QString &line : r.err.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("questions/")) || line.startsWith(QLatin1String("bankbuild:")))
+            lines << line;
+    }
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines.at(0).startsWith(QStringLiteral("questions/q.txt:6: correct: ")), qPrintable(r.err));
+    QVERIFY2(lines.at(1).startsWith(QStringLiteral("questions/q.txt:8: question: 警告: ")), qPrintable(r.err));
+    QCOMPARE(lines.at(2), QStringLiteral("bankbuild: 誤り 1 件、警告 1 件。データベースは作っていません"
+                                         "（誤りを直して、もう一度実行してください）"));
 }
 
 QTEST_MAIN(TestBankBuild)

@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(window->Label44->text(), lifecycle::dateCaption(QDate(2023, 10, 5)));
         QCOMPARE(window->tblAnsRecord->currentRow(), 1);
         QCOMPARE(window->PageControl1->currentIndex(), 0);
-        QCOMPARE(window->PageControl1->count(), 10);
+        QCOMPARE(window->PageControl1->count(), 11);
         QCOMPARE(window->windowTitle(), QStringLiteral("Brenquil 1.0"));
         QCOMPARE(fixture.rows(QStringLiteral("SELECT START_DATE_TIME, END_DATE_TIME, STUDY_SEC FROM \"qbank:gcount\"")),
                  (QList<QVariantList>{{QStringLiteral("2023-10-05 09:30:15"), QVariant(), QVariant()}}));
@@ -204,7 +204,7 @@ private slots:
             QVERIFY(dialogs.errors.first().contains(QStringLiteral("unable to open database file")));
             QCOMPARE(window.edtAllRC->text(), QString());
             QCOMPARE(window.edtStartRC->text(), QString());
-            QCOMPARE(window.PageControl1->count(), 10);
+            QCOMPARE(window.PageControl1->count(), 11);
         }
         QVERIFY(!QFile::exists(QDir(empty.path()).filePath(QStringLiteral("brenquil.db"))));
         QCOMPARE(dialogs.errors.size(), 1); // nothing to complete at shutdown

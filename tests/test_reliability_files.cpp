@@ -230,7 +230,7 @@ private slots:
         const Opened opened = openWindow(folder.path());
         QCOMPARE(opened.errors.size(), 1);
         QVERIFY2(opened.errors.first().contains(message), qPrintable(opened.errors.first()));
-        QCOMPARE(opened.pages, 10);
+        QCOMPARE(opened.pages, 11);
         QCOMPARE(opened.runCounter, QString()); // start-up stopped before the run was logged
 
         QCOMPARE(QFile::exists(path), existed);
@@ -301,7 +301,7 @@ private slots:
         QCOMPARE(opened.errors.size(), 1);
         QVERIFY2(opened.errors.first().contains(message), qPrintable(opened.errors.first()));
         QVERIFY2(opened.errors.first().contains(path), qPrintable(opened.errors.first()));
-        QCOMPARE(opened.pages, 10);
+        QCOMPARE(opened.pages, 11);
         QCOMPARE(opened.runCounter, QString());
         QVERIFY2(contents(path) == before, "the file was written to");
     }
@@ -330,7 +330,7 @@ private slots:
             QCOMPARE(opened.errors.size(), 1);
             QVERIFY2(opened.errors.first().contains(QStringLiteral("は別のプログラムが使用中のため開けません")),
                      qPrintable(opened.errors.first()));
-            QCOMPARE(opened.pages, 10);
+            QCOMPARE(opened.pages, 11);
             QCOMPARE(opened.runCounter, QString());
 
             QVERIFY(query.exec(QStringLiteral("COMMIT")));

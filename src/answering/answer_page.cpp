@@ -2,6 +2,7 @@
 // holds the check mark, the timer, the position and the moves; the question
 // with its choices and the answer column on the left half; the explanation,
 // its figure and the key point on the right half.
+#include "answering/answer_boxes.h"
 #include "answering/answering.h"
 #include "app/form1.h"
 
@@ -209,8 +210,9 @@ void TForm1::buildAnswerPage()
 
     // Left: question text, its figure, then the choices beside the answer column.
     auto *quest = new QVBoxLayout(pnlQuest);
-    quest->setContentsMargins(4, 4, 4, 4);
-    quest->setSpacing(4);
+    quest->setContentsMargins(answering::kHalfMargin, answering::kHalfMargin, answering::kHalfMargin,
+                              answering::kHalfMargin);
+    quest->setSpacing(answering::kHalfSpacing);
     dbmQuest_state = named(new DBMemo(dsoQuestSelect, QStringLiteral("QUEST_STATE"), pnlQuest), "dbmQuest_state");
     fillArea(dbmQuest_state);
     quest->addWidget(dbmQuest_state, 27);
@@ -219,7 +221,7 @@ void TForm1::buildAnswerPage()
     quest->addWidget(dbiQuest_fig, 38);
 
     auto *bottom = new QHBoxLayout;
-    bottom->setSpacing(4);
+    bottom->setSpacing(answering::kHalfSpacing);
     quest->addLayout(bottom, 35);
     dbmAnswer = named(new DBMemo(dsoQuestSelect, QStringLiteral("ANSWER"), pnlQuest), "dbmAnswer");
     fillArea(dbmAnswer);
@@ -228,7 +230,7 @@ void TForm1::buildAnswerPage()
     auto *column = new QVBoxLayout;
     column->setSpacing(4);
     bottom->addLayout(column);
-    const int columnWidth = 104;
+    const int columnWidth = answering::kAnswerColumnWidth;
     cbxAns = named(new QComboBox(pnlQuest), "cbxAns");
     cbxAns->addItems({QStringLiteral("ア"), QStringLiteral("イ"), QStringLiteral("ウ"), QStringLiteral("エ")});
     cbxAns->setCurrentIndex(-1);
@@ -261,8 +263,9 @@ void TForm1::buildAnswerPage()
 
     // Right: explanation text, its figure, the key point.
     auto *explain = new QVBoxLayout(pnlExplain);
-    explain->setContentsMargins(4, 4, 4, 4);
-    explain->setSpacing(4);
+    explain->setContentsMargins(answering::kHalfMargin, answering::kHalfMargin, answering::kHalfMargin,
+                                answering::kHalfMargin);
+    explain->setSpacing(answering::kHalfSpacing);
     dbmExplain_state =
         named(new DBMemo(dsoQuestSelect, QStringLiteral("EXPLAIN_STATE"), pnlExplain), "dbmExplain_state");
     fillArea(dbmExplain_state);

@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "answering/answer_boxes.h"
 #include "app/convert.h"
 #include "db/schema.h"
 
@@ -31,22 +32,24 @@ QTabWidget *TForm1::makePageControl(QWidget *parent)
 {
     static const char *const captions[] = {"メニュー",       "問題と解答",   "選択問題一覧",
                                            "全解答履歴",     "問題別正解率", "中分類別正解率",
-                                           "試験別・解答日別正解率", "ポイント", "利用状況", "学習方法"};
+                                           "試験別・解答日別正解率", "ポイント", "利用状況", "学習方法",
+                                           "学習計画"};
     static const char *const names[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet7",
-                                        "TabSheet9", "TabSheet8", "TabSheet10", "TabSheet5", "TabSheet6"};
+                                        "TabSheet9", "TabSheet8", "TabSheet10", "TabSheet5", "TabSheet6",
+                                        "TabSheet11"};
     auto *control = new QTabWidget(parent);
     control->setObjectName(QStringLiteral("PageControl1"));
     control->tabBar()->setExpanding(false);
     control->setUsesScrollButtons(false);
     control->setElideMode(Qt::ElideNone);
-    for (int index = 0; index < 10; ++index) {
+    for (int index = 0; index < 11; ++index) {
         auto *page = new QWidget(control);
         page->setObjectName(QString::fromLatin1(names[index]));
         control->addTab(page, QString::fromUtf8(captions[index]));
     }
     control->setCurrentIndex(0);
-    // Ten captions in the window font only fit side by side with slim tabs.
-    control->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
+    // Eleven captions in the window font only fit side by side with slim tabs.
+    control->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 2px; }"));
     return control;
 }
 
@@ -65,7 +68,7 @@ TForm1::TForm1(const QString &programFolder, Services services, QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brenquil 1.0"));
     setFont(windowFont());
-    resize(1270, 960);
+    resize(answering::kWindowWidth, answering::kWindowHeight);
 
     database.setFolder(programFolder);
     createDatabaseObjects();
@@ -73,8 +76,8 @@ TForm1::TForm1(const QString &programFolder, Services services, QWidget *parent)
     PageControl1 = makePageControl(this);
     setCentralWidget(PageControl1);
     QWidget **const pages[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet7,
-                               &TabSheet9, &TabSheet8, &TabSheet10, &TabSheet5, &TabSheet6};
-    for (int index = 0; index < 10; ++index)
+                               &TabSheet9, &TabSheet8, &TabSheet10, &TabSheet5, &TabSheet6, &TabSheet11};
+    for (int index = 0; index < 11; ++index)
         *pages[index] = PageControl1->widget(index);
 
     // The menu page is what the window opens on: it is built and filled before
@@ -108,7 +111,9 @@ void TForm1::completeStartUp()
     buildPointsPage();
     buildUsagePage();
     buildHelpPage();
+    buildPlanPage();
     FormCreate();
+    openPlanPage();
     backUpAtStart();
 }
 
@@ -151,17 +156,8 @@ void TForm1::createDatabaseObjects()
     qryAnsDateCRate = query("qryAnsDateCRate");
     qryDateStudyTime = query("qryDateStudyTime");
     // The question lists read the long texts and figures only for the rows shown.
-    const db::DeferredColumns content{
-        QStringLiteral("QBANK"),
-        QStringLiteral("ID"),
-        {QStringLiteral("ID"), QStringLiteral("EXAM_NAME"), QStringLiteral("NUMBER"), QStringLiteral("CATEGORY"),
-         QStringLiteral("category_number"), QStringLiteral("category_main"), QStringLiteral("KEYWORD"),
-         QStringLiteral("CORRECT"), QStringLiteral("HANTEI"), QStringLiteral("CKMARK"), QStringLiteral("study_date")},
-        {QStringLiteral("QUEST_STATE"), QStringLiteral("QUEST_FIG"), QStringLiteral("ANSWER"),
-         QStringLiteral("EXPLAIN_STATE"), QStringLiteral("EXPLAIN_FIG"), QStringLiteral("POINT")},
-    };
-    qryQuestSelect->setDeferredColumns(content);
-    qryPointSelect->setDeferredColumns(content);
+    qryQuestSelect->setDeferredColumns(db::questionContent());
+    qryPointSelect->setDeferredColumns(db::questionContent());
     tblAnsRecord = new db::Table(database, QString::fromLatin1(db::kHistoryTable), this);
     tblAnsRecord->setObjectName(QStringLiteral("tblAnsRecord"));
     tblProgSCount = new db::Table(database, QString::fromLatin1(db::kUsageTable), this);

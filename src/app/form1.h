@@ -1,4 +1,4 @@
-// The main window: ten pages, every control and database object of the
+// The main window: eleven pages, every control and database object of the
 // program, and one handler method per user action. The handlers are defined in
 // the folder of the subsystem they serve (answering/, selection/, stats/,
 // export/); this folder holds the window, its life cycle and the shared pages.
@@ -24,6 +24,10 @@
 #include <memory>
 
 class QChartView;
+namespace plan {
+class ExamSession;
+struct Widgets;
+} // namespace plan
 
 class TForm1 : public QMainWindow
 {
@@ -35,7 +39,7 @@ public:
     // Runs FormDestroy once, while every database object is still open.
     ~TForm1() override;
 
-    // Builds the other nine pages and runs FormCreate, once: by itself right
+    // Builds the other ten pages and runs FormCreate, once: by itself right
     // after the window is first drawn, or now (before any handler, and where
     // the window is never shown).
     void completeStartUp();
@@ -107,6 +111,7 @@ public:
     QWidget *TabSheet10 = nullptr; // ポイント
     QWidget *TabSheet5 = nullptr;  // 利用状況
     QWidget *TabSheet6 = nullptr;  // 学習方法
+    QWidget *TabSheet11 = nullptr; // 学習計画
 
     // ---- Menu page: top bar ----------------------------------------------
     QWidget *Panel1 = nullptr;
@@ -207,6 +212,9 @@ public:
     QChartView *DBChart2 = nullptr;
     QChartView *DBChart3 = nullptr;
     // -- statistics: further members below this line --
+    // The menu table's figures of rows 1 to 24 as last computed: questions,
+    // answered and correct (the forecast reads them).
+    std::array<std::array<qint64, 3>, 24> menuCounts{};
 
     // ---- History, points and usage pages ----------------------------------
     QPushButton *Button31 = nullptr;
@@ -252,6 +260,34 @@ public:
     // ---- List and help pages ------------------------------------------------
     DBGrid *dbgQuestSelect = nullptr;
     QLabel *Label112 = nullptr;
+
+    // ---- Study plan page (src/plan) ----------------------------------------
+    std::shared_ptr<plan::Widgets> planPage;
+    std::shared_ptr<plan::ExamSession> mockExam; // the running mock exam; null when none runs
+    void btnExamDateSetClick();
+    void btnMockStartClick();
+    void btnMockResumeClick();
+    void btnMockPriorClick();
+    void btnMockNextClick();
+    void btnMockReviewClick();
+    void btnMockChoiceClick(int choice);
+    void grdMockNumbersClick(int position);
+    void btnMockFinishClick();
+    void tmrMockTimer();
+    void btnMockWrongClick();
+    void btnMockBackClick();
+    void btnMockShowResultClick();
+    // The forecast per field from menuCounts; runs after every refresh of
+    // the menu table.
+    void RefreshForecast();
+    // The menu's days left until the learner's exam date, or the program's
+    // own date while none is set.
+    void showRemainingDays();
+    void buildPlanPage();
+    // Fills the page from the study file at the end of the start-up.
+    void openPlanPage();
+    // Books a running mock exam's time at shutdown, so it resumes there.
+    void suspendMockExam();
 
     // ---- Database objects --------------------------------------------------
     db::Database database;

@@ -9,7 +9,7 @@
 
 namespace lifecycle {
 
-qint64 remainingDays(const QDate &today) { return today.daysTo(kExamDate); }
+qint64 remainingDays(const QDate &today, const QDate &examDate) { return today.daysTo(examDate); }
 
 QString dateCaption(const QDate &today)
 {
@@ -45,7 +45,7 @@ void TForm1::showMenuFiguresEarly()
         db::Statement count(database, QString::fromLatin1(kQuestionCount));
         count.step();
         edtAllRC->setText(QString::number(count.value(0).toLongLong()));
-        edtRemainderday->setText(QString::number(lifecycle::remainingDays(clock().today())));
+        showRemainingDays();
         RefreshMenuStatistics();
         Label44->setText(lifecycle::dateCaption(clock().today()));
     } catch (const AppError &) {
@@ -92,7 +92,7 @@ void TForm1::FormCreate()
         edtPointAllRC->setText(QString::number(qryPointSelect->recordCount()));
         edtAnsRC->setText(QString::number(tblAnsRecord->recordCount()));
         dbnAnsRecord->last();
-        edtRemainderday->setText(QString::number(lifecycle::remainingDays(clock().today())));
+        showRemainingDays();
 
         RefreshMenuStatistics();
 
@@ -121,6 +121,7 @@ void TForm1::FormDestroy()
         return;
     m_destroyed = true;
     sessionend::forgetAtExit(this);
+    suspendMockExam();
     if (runRowId < 0)
         return; // the run was never logged: start-up stopped before that
     guard([this] { completeRunRow(); });

@@ -11,7 +11,7 @@ namespace lifecycle {
 inline const QDate kExamDate{2023, 10, 15};
 
 // Whole days from today to the exam date: 0 on the exam day, negative after.
-qint64 remainingDays(const QDate &today);
+qint64 remainingDays(const QDate &today, const QDate &examDate = kExamDate);
 
 // Today's date as the menu shows it: 2023年10月5日(木曜日), with the long
 // weekday name of the system's locale.

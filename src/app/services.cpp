@@ -29,6 +29,16 @@ void Dialogs::showMessage(QWidget *parent, const QString &message)
     box.exec();
 }
 
+bool Dialogs::ask(QWidget *parent, const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Brenquil"), question, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 QString Dialogs::saveFileName(QWidget *parent, const QString &filter, const QString &defaultSuffix,
                               const QString &proposedName)
 {
@@ -58,16 +68,6 @@ int Dialogs::chooseItem(QWidget *parent, const QString &title, const QString &la
     if (dialog.exec() != QDialog::Accepted)
         return -1;
     return items.indexOf(dialog.textValue());
-}
-
-bool Dialogs::confirm(QWidget *parent, const QString &question, const QString &doIt)
-{
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Brenquil"), question, QMessageBox::NoButton, parent);
-    QPushButton *yes = box.addButton(doIt, QMessageBox::AcceptRole);
-    QPushButton *no = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
-    box.setDefaultButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
 }
 
 void UrlOpener::open(const QUrl &url) { QDesktopServices::openUrl(url); }

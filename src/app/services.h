@@ -27,6 +27,8 @@ public:
     virtual void showError(QWidget *parent, const QString &message);
     // A plain message box with an OK button.
     virtual void showMessage(QWidget *parent, const QString &message);
+    // A question with the buttons "はい" and "いいえ"; true for "はい".
+    virtual bool ask(QWidget *parent, const QString &question);
     // The save-file dialog. Returns the chosen path, or an empty text when the
     // user cancels. A name typed without an extension gets the default suffix.
     virtual QString saveFileName(QWidget *parent, const QString &filter, const QString &defaultSuffix,
@@ -34,9 +36,6 @@ public:
     // A list to choose one item from, with a button that does what the
     // title says. Returns the chosen item's index, or -1 when cancelled.
     virtual int chooseItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items);
-    // A question with a button that does what it asks and one that does not.
-    // True when the first is pressed.
-    virtual bool confirm(QWidget *parent, const QString &question, const QString &doIt);
 };
 
 class UrlOpener

@@ -82,7 +82,7 @@ void TForm1::btnRestoreClick()
             return;
         const QString question = backuptexts::confirmRestore(backups.at(chosen).taken, answers.at(chosen),
                                                              database.isOpen() ? edtAnsRC->text() : QString());
-        if (!dialogs().confirm(this, question, QStringLiteral("復元する")))
+        if (!dialogs().ask(this, question))
             return;
         restoreBackup(backups.at(chosen).path);
     });
@@ -90,6 +90,12 @@ void TForm1::btnRestoreClick()
 
 void TForm1::restoreBackup(const QString &backupPath)
 {
+    // A running mock exam lives in the current file; it is finished, or
+    // suspended by closing the program, before that file is replaced.
+    if (mockExam) {
+        showMessage(backuptexts::kFinishMockExamFirst);
+        return;
+    }
     // This run ends on the file it started on: its usage-log row is
     // completed there, before that file is kept and replaced.
     const qint64 runRow = runRowId;
@@ -110,6 +116,7 @@ void TForm1::restoreBackup(const QString &backupPath)
     // charts, and a new run in its usage log.
     m_openFailure.reset();
     FormCreate();
+    openPlanPage();
     edtRC->clear();
     resetPanel(true);
     showMessage(backuptexts::restored(backupPath, kept));

@@ -12,6 +12,8 @@ inline const QString kHowBackupsWork = QStringLiteral(
     "学習記録のファイルを手で写すのは、プログラムを閉じているときだけにしてください"
     "（使用中は、最新の解答がファイルの横の「-wal」ファイルにあります）。");
 inline const QString kChooseBackup = QStringLiteral("学習記録に戻すバックアップを選んでください。");
+inline const QString kFinishMockExamFirst =
+    QStringLiteral("模擬試験の途中は復元できません。試験を終えるか、プログラムを終了して試験を中断してから復元してください。");
 
 // One line of the list of backups: when it was taken and how many answers it holds.
 QString listItem(const QDateTime &taken, qint64 answers);

@@ -95,6 +95,20 @@ void createSchema(QSqlDatabase &database)
     ensureSummaries(database);
 }
 
+const DeferredColumns &questionContent()
+{
+    static const DeferredColumns content{
+        QStringLiteral("QBANK"),
+        QStringLiteral("ID"),
+        {QStringLiteral("ID"), QStringLiteral("EXAM_NAME"), QStringLiteral("NUMBER"), QStringLiteral("CATEGORY"),
+         QStringLiteral("category_number"), QStringLiteral("category_main"), QStringLiteral("KEYWORD"),
+         QStringLiteral("CORRECT"), QStringLiteral("HANTEI"), QStringLiteral("CKMARK"), QStringLiteral("study_date")},
+        {QStringLiteral("QUEST_STATE"), QStringLiteral("QUEST_FIG"), QStringLiteral("ANSWER"),
+         QStringLiteral("EXPLAIN_STATE"), QStringLiteral("EXPLAIN_FIG"), QStringLiteral("POINT")},
+    };
+    return content;
+}
+
 const QStringList &middleCategories()
 {
     static const QStringList names = {

@@ -2,6 +2,8 @@
 // categories and exams that the question bank and the menu page share.
 #pragma once
 
+#include "db/query.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,10 @@ void createSchema(QSqlDatabase &database);
 // Adds the indexes the program reads through where a database lacks them
 // (one built by an older builder). Throws db::Error.
 void ensureReadIndexes(QSqlDatabase &database);
+
+// The columns of whole question rows a question list reads with every row,
+// and the long texts and figures it reads by ID only for the rows shown.
+const DeferredColumns &questionContent();
 
 // The 23 middle categories in table order; their 1-based position is the
 // category number.

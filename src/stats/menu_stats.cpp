@@ -173,6 +173,7 @@ void TForm1::RefreshMenuStatistics()
         }
     }
     for (int row = 0; row < 24; ++row) {
+        menuCounts[row] = {questions[row], answered[row], correct[row]};
         edtAll[row]->setText(QString::number(questions[row]));
         edtAns[row]->setText(QString::number(answered[row]));
         edtOk[row]->setText(QString::number(correct[row]));
@@ -185,6 +186,7 @@ void TForm1::RefreshMenuStatistics()
         edtOkRate[row]->setText(QString::number(rate));
         stats::setFill(edtOkRate[row], stats::bandFill(rate));
     }
+    RefreshForecast();
 }
 
 void TForm1::Button14Click()

@@ -87,6 +87,13 @@ public:
     QStringList proposedNames;
     void showError(QWidget *, const QString &message) override { errors.append(message); }
     void showMessage(QWidget *, const QString &message) override { messages.append(message); }
+    QStringList questions;
+    bool answer = true; // what every question is answered with: "はい"
+    bool ask(QWidget *, const QString &question) override
+    {
+        questions.append(question);
+        return answer;
+    }
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &proposed) override
     {
         proposedNames.append(proposed);
@@ -94,17 +101,10 @@ public:
     }
     QStringList offeredItems; // the items of the last list to choose from
     int chosenItem = -1;      // what the list returns; -1 = cancelled
-    QStringList questions;
-    bool confirmed = true;    // what every question is answered with
     int chooseItem(QWidget *, const QString &, const QString &, const QStringList &items) override
     {
         offeredItems = items;
         return chosenItem;
-    }
-    bool confirm(QWidget *, const QString &question, const QString &) override
-    {
-        questions.append(question);
-        return confirmed;
     }
 };
 

@@ -2,7 +2,9 @@
 
 #include "bankbuild/bank_writer.h"
 #include "bankbuild/figure_renderer.h"
+#include "bankbuild/source_encoding.h"
 #include "bankbuild/source_parser.h"
+#include "bankbuild/temporary_files.h"
 #include "bankbuild/validator.h"
 #include "db/error.h"
 #include "db/schema.h"
@@ -36,23 +38,28 @@ QString readVersion(const QDir &folder, Problems &problems)
     const QString field = QStringLiteral("version");
     QFile file(folder.filePath(name));
     if (!file.exists()) {
-        problems.append({name, 0, field, QStringLiteral("missing: put the bank's version text on its first line")});
+        problems.append({name, 0, field,
+                         QStringLiteral("ありません。問題集のバージョン（例: 2024年版 1.0）を1行目に書いた "
+                                        "version.txt を作ってください")});
         return QString();
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        problems.append({name, 0, field, QStringLiteral("cannot read: %1").arg(file.errorString())});
+        problems.append({name, 0, field, QStringLiteral("読めません: %1").arg(file.errorString())});
         return QString();
     }
-    QByteArray line = file.readLine();
+    const QByteArray content = file.readAll();
+    const EncodingFault encoding = checkEncoding(content);
+    if (encoding.isSet()) {
+        problems.append({name, encoding.firstLine, field, encoding.message});
+        return QString();
+    }
+    QByteArrayView line(content);
     if (line.startsWith("\xEF\xBB\xBF"))
-        line.remove(0, 3);
-    if (!QByteArrayView(line).isValidUtf8()) {
-        problems.append({name, 1, field, QStringLiteral("invalid UTF-8 on this line (save the file as UTF-8)")});
-        return QString();
-    }
-    const QString version = QString::fromUtf8(line).trimmed();
+        line = line.sliced(3);
+    const qsizetype end = line.indexOf('\n');
+    const QString version = QString::fromUtf8(end < 0 ? line : line.first(end)).trimmed();
     if (version.isEmpty())
-        problems.append({name, 1, field, QStringLiteral("the first line is empty")});
+        problems.append({name, 1, field, QStringLiteral("1行目が空です。問題集のバージョンを1行目に書いてください")});
     return version;
 }
 
@@ -67,7 +74,7 @@ SourceFiles readQuestionFiles(const QDir &folder, const BuildProgress &progress)
         QFile file(questions.filePath(names.at(i)));
         if (!file.open(QIODevice::ReadOnly)) {
             source.problems.append({label, 0, QStringLiteral("file"),
-                                    QStringLiteral("cannot read: %1").arg(file.errorString())});
+                                    QStringLiteral("読めません: %1").arg(file.errorString())});
             continue;
         }
         ParsedFile parsed = parseQuestionFile(label, file.readAll());
@@ -76,9 +83,11 @@ SourceFiles readQuestionFiles(const QDir &folder, const BuildProgress &progress)
         if (progress)
             progress(QStringLiteral("読み込み"), i + 1, names.size());
     }
-    if (source.records.isEmpty()) {
+    // Files that could not be read are reported already.
+    if (source.records.isEmpty() && source.problems.isEmpty()) {
         source.problems.append({QString::fromLatin1(kQuestionFolder), 0, QStringLiteral("record"),
-                                QStringLiteral("no questions at all (records go in questions/*.txt)")});
+                                QStringLiteral("問題が一つもありません。questions フォルダの .txt ファイルに"
+                                               "レコードを書いてください")});
     }
     return source;
 }
@@ -157,49 +166,62 @@ BuildResult failed(const QString &error)
 
 } // namespace
 
+CheckedSource checkSource(const QString &sourceFolder, const BuildProgress &progress)
+{
+    const QDir folder(QFileInfo(sourceFolder).absoluteFilePath());
+    CheckedSource checked;
+    checked.version = readVersion(folder, checked.problems);
+    SourceFiles source = readQuestionFiles(folder, progress);
+    checked.problems += source.problems;
+    checked.bank = validateRecords(source.records);
+    checked.problems += checked.bank.problems;
+    checked.warnings = checked.bank.warnings;
+    return checked;
+}
+
 BuildResult buildBank(const QString &sourceFolder, const QString &outputPath,
                       const BuildProgress &progress)
 {
     const QFileInfo sourceInfo(sourceFolder);
     if (!sourceInfo.isDir())
-        return failed(QStringLiteral("the source folder %1 does not exist").arg(sourceFolder));
+        return failed(QStringLiteral("問題集のフォルダ %1 がありません").arg(sourceFolder));
     // Checked first so a long build is not wasted; checked again when renaming.
     const QFileInfo outputInfo(outputPath);
     if (outputInfo.exists() || outputInfo.isSymLink())
-        return failed(QStringLiteral("%1 already exists; it is not replaced").arg(outputPath));
+        return failed(outputExistsMessage(outputPath));
     if (!outputInfo.absoluteDir().exists())
-        return failed(QStringLiteral("the folder %1 does not exist").arg(outputInfo.absolutePath()));
+        return failed(QStringLiteral("出力先のフォルダ %1 がありません").arg(outputInfo.absolutePath()));
+    // What a killed build left behind goes before anything else is written.
+    const QStringList removed = removeLeftoverTemporaries(outputInfo.absolutePath());
 
+    CheckedSource checked = checkSource(sourceFolder, progress);
+    Problems &problems = checked.problems;
     const QDir folder(sourceInfo.absoluteFilePath());
-    Problems problems;
-    const QString version = readVersion(folder, problems);
-    SourceFiles source = readQuestionFiles(folder, progress);
-    problems += source.problems;
-    ValidatedBank bank = validateRecords(source.records);
-    problems += bank.problems;
-    const QHash<QString, QByteArray> figures = renderFigures(folder, bank.questions, problems, progress);
+    const QHash<QString, QByteArray> figures = renderFigures(folder, checked.bank.questions, problems, progress);
 
+    BuildResult result;
+    result.removedTemporaries = removed;
+    result.warnings = checked.warnings;
+    sortByPlace(result.warnings);
     if (!problems.isEmpty()) {
-        std::stable_sort(problems.begin(), problems.end(), [](const Problem &a, const Problem &b) {
-            return a.file != b.file ? a.file < b.file : a.line < b.line;
-        });
-        BuildResult result;
+        sortByPlace(problems);
         result.status = BuildStatus::Invalid;
         result.problems = problems;
         return result;
     }
 
     try {
-        writeBank(outputPath, bank.questions, figures, version, [&](int done, int total) {
+        writeBank(outputPath, checked.bank.questions, figures, checked.version, [&](int done, int total) {
             if (progress)
                 progress(QStringLiteral("書き込み"), done, total);
         });
     } catch (const AppError &error) {
-        return failed(error.message());
+        result.status = BuildStatus::Failed;
+        result.error = error.message();
+        return result;
     }
-    BuildResult result;
     result.status = BuildStatus::Ok;
-    result.summary = summarize(outputPath, version, bank.questions, figures.size());
+    result.summary = summarize(outputPath, checked.version, checked.bank.questions, figures.size());
     return result;
 }
 

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "bankbuild/problem.h"
+#include "bankbuild/validator.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -31,14 +33,28 @@ enum class BuildStatus {
 struct BuildResult
 {
     BuildStatus status = BuildStatus::Failed;
-    Problems problems;
+    Problems problems; // faults, in file and line order
+    Problems warnings; // lines the answer page would break badly, in file and line order
     QString error;
     BankSummary summary;
+    QStringList removedTemporaries; // left behind by a killed build and removed
 };
 
 // Reports the steps as they go: `stage` is "読み込み" (files read), "図の変換" (figures
 // rendered) or "書き込み" (questions written).
 using BuildProgress = std::function<void(const QString &stage, int done, int total)>;
+
+// Every fault and warning found by reading and checking the source; figures are
+// only checked for a sound path, not rendered.
+struct CheckedSource
+{
+    QString version;
+    ValidatedBank bank;
+    Problems problems;
+    Problems warnings;
+};
+
+CheckedSource checkSource(const QString &sourceFolder, const BuildProgress &progress = {});
 
 BuildResult buildBank(const QString &sourceFolder, const QString &outputPath,
                       const BuildProgress &progress = {});

@@ -1,5 +1,6 @@
 #include "bankbuild/bank_writer.h"
 
+#include "bankbuild/temporary_files.h"
 #include "db/error.h"
 #include "db/schema.h"
 
@@ -10,7 +11,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryFile>
 
 namespace bankbuild {
 
@@ -38,7 +38,7 @@ QVariant figureValue(const FigureRef &ref, const QHash<QString, QByteArray> &fig
         return QVariant(QMetaType::fromType<QByteArray>());
     const auto found = figures.constFind(ref.path);
     if (found == figures.constEnd())
-        throw AppError(QStringLiteral("figure %1 was not rendered").arg(ref.path));
+        throw AppError(QStringLiteral("図 %1 が変換されていません").arg(ref.path));
     return found.value();
 }
 
@@ -47,14 +47,14 @@ void fillDatabase(QSqlDatabase &database, const QVector<Question> &questions,
                   const WriteProgress &progress)
 {
     if (!database.open())
-        throw AppError(sqlFailure(QStringLiteral("cannot open the new database"), database.lastError()));
+        throw AppError(sqlFailure(QStringLiteral("新しいデータベースを開けません"), database.lastError()));
     db::createSchema(database);
     if (!database.transaction())
-        throw AppError(sqlFailure(QStringLiteral("cannot start writing"), database.lastError()));
+        throw AppError(sqlFailure(QStringLiteral("書き込みを始められません"), database.lastError()));
 
     QSqlQuery insert(database);
     if (!insert.prepare(QString::fromLatin1(kInsertQuestion)))
-        throw AppError(sqlFailure(QStringLiteral("cannot prepare the question insert"), insert.lastError()));
+        throw AppError(sqlFailure(QStringLiteral("問題の書き込みを準備できません"), insert.lastError()));
     const int total = questions.size();
     for (int i = 0; i < total; ++i) {
         const Question &q = questions.at(i);
@@ -73,7 +73,7 @@ void fillDatabase(QSqlDatabase &database, const QVector<Question> &questions,
         insert.bindValue(QStringLiteral(":explain_fig"), figureValue(q.explainFig, figures));
         insert.bindValue(QStringLiteral(":point"), q.point);
         if (!insert.exec()) {
-            throw AppError(sqlFailure(QStringLiteral("cannot write question %1 (%2:%3)")
+            throw AppError(sqlFailure(QStringLiteral("問題 %1（%2:%3）を書き込めません")
                                           .arg(q.id).arg(q.file).arg(q.line),
                                       insert.lastError()));
         }
@@ -86,15 +86,16 @@ void fillDatabase(QSqlDatabase &database, const QVector<Question> &questions,
     versionInsert.prepare(QString::fromLatin1(kInsertVersion));
     versionInsert.bindValue(QStringLiteral(":softver"), version);
     if (!versionInsert.exec())
-        throw AppError(sqlFailure(QStringLiteral("cannot write the version"), versionInsert.lastError()));
+        throw AppError(sqlFailure(QStringLiteral("バージョンを書き込めません"), versionInsert.lastError()));
     versionInsert.finish();
 
     if (!database.commit())
-        throw AppError(sqlFailure(QStringLiteral("cannot finish writing"), database.lastError()));
+        throw AppError(sqlFailure(QStringLiteral("書き込みを完了できません"), database.lastError()));
     database.close();
 }
 
-// Removes the temporary database and its journal unless the build succeeded.
+// Removes the temporary database and its journal unless the build succeeded,
+// and then no longer lets an interrupt remove them.
 class TemporaryDatabaseFile
 {
 public:
@@ -105,6 +106,7 @@ public:
             QFile::remove(m_path);
             QFile::remove(m_path + QStringLiteral("-journal"));
         }
+        setTemporaryToRemoveOnInterrupt(QString());
     }
     void keep() { m_kept = true; }
 
@@ -121,32 +123,41 @@ QString connectionName()
 
 } // namespace
 
+QString outputExistsMessage(const QString &outputPath)
+{
+    return QStringLiteral("%1 は既にあります。上書きはしません。別の出力ファイル名を指定するか、"
+                          "要らないファイルなら削除して（学習の記録が入っているなら別の場所へ移して）から、"
+                          "もう一度実行してください")
+        .arg(outputPath);
+}
+
 void writeBank(const QString &outputPath, const QVector<Question> &questions,
                const QHash<QString, QByteArray> &figures, const QString &version,
                const WriteProgress &progress)
 {
     const QFileInfo output(outputPath);
     if (output.exists() || output.isSymLink())
-        throw AppError(QStringLiteral("%1 already exists; it is not replaced").arg(outputPath));
+        throw AppError(outputExistsMessage(outputPath));
     const QDir folder = output.absoluteDir();
     if (!folder.exists())
-        throw AppError(QStringLiteral("the folder %1 does not exist").arg(folder.path()));
+        throw AppError(QStringLiteral("出力先のフォルダ %1 がありません").arg(folder.path()));
 
-    // Reserve a unique name beside the output, so the final rename stays on one
-    // file system and is atomic.
+    // Reserve a name of this process beside the output, so the final rename
+    // stays on one file system and is atomic.
+    // An interrupt removes the file from the moment it may exist. A name left
+    // by an earlier process with the same id is skipped.
     QString temporaryPath;
-    {
-        QTemporaryFile reserve(folder.filePath(QStringLiteral(".%1.XXXXXX").arg(output.fileName())));
-        reserve.setAutoRemove(false);
-        if (!reserve.open()) {
-            throw AppError(QStringLiteral("cannot create a file in %1: %2")
+    for (int attempt = 0; temporaryPath.isEmpty(); ++attempt) {
+        const QString candidate = temporaryDatabasePath(output.absoluteFilePath());
+        setTemporaryToRemoveOnInterrupt(candidate);
+        QFile reserve(candidate);
+        if (reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            temporaryPath = candidate;
+        } else if (!QFileInfo(candidate).isFile() || attempt >= 100) {
+            setTemporaryToRemoveOnInterrupt(QString());
+            throw AppError(QStringLiteral("出力先のフォルダ %1 にファイルを作れません: %2")
                                .arg(folder.path(), reserve.errorString()));
         }
-        temporaryPath = reserve.fileName();
-        // A temporary file is private to its owner; the database is an ordinary
-        // file that others may read.
-        reserve.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                               | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }
     TemporaryDatabaseFile temporary(temporaryPath);
 
@@ -169,7 +180,7 @@ void writeBank(const QString &outputPath, const QVector<Question> &questions,
     // under the output name meanwhile is left alone.
     QFile file(temporaryPath);
     if (!file.rename(output.absoluteFilePath())) {
-        throw AppError(QStringLiteral("cannot rename %1 to %2: %3")
+        throw AppError(QStringLiteral("%1 を %2 に改名できません: %3")
                            .arg(temporaryPath, outputPath, file.errorString()));
     }
     temporary.keep();

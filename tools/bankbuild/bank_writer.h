@@ -12,6 +12,9 @@
 
 namespace bankbuild {
 
+// The error for an output file that already exists: it is never replaced.
+QString outputExistsMessage(const QString &outputPath);
+
 // Called now and then with the number of questions written so far.
 using WriteProgress = std::function<void(int done, int total)>;
 

@@ -1,9 +1,12 @@
 #include "bankbuild/command.h"
 
 #include "bankbuild/bank_builder.h"
+#include "bankbuild/bank_stats.h"
+#include "bankbuild/names.h"
 #include "db/schema.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace bankbuild {
@@ -81,44 +84,76 @@ void printSummary(QTextStream &out, const BankSummary &summary)
     out << QStringLiteral("出力 %1\n").arg(summary.output);
 }
 
+// Faults and warnings together, in file and line order.
+void printProblems(QTextStream &err, const Problems &faults, const Problems &warnings)
+{
+    Problems all = faults + warnings;
+    sortByPlace(all);
+    for (const Problem &problem : all)
+        err << problem.text() << '\n';
+}
+
+const char *const kUsageLine =
+    "使い方: bankbuild [--quiet] SOURCE_FOLDER OUTPUT.db\n"
+    "        bankbuild --stats SOURCE_FOLDER\n"
+    "        bankbuild --categories | --help\n";
+
 int usageError(QTextStream &err, const QString &message)
 {
-    err << "bankbuild: " << message << '\n'
-        << "Usage: bankbuild [--quiet] [--help] SOURCE_FOLDER OUTPUT.db\n";
+    err << "bankbuild: " << message << '\n' << QString::fromUtf8(kUsageLine);
+    err.flush();
     return ExitUsageOrIo;
+}
+
+int runStats(const QString &sourceFolder, QTextStream &out, QTextStream &err)
+{
+    if (!QFileInfo(sourceFolder).isDir()) {
+        err << QStringLiteral("bankbuild: 問題集のフォルダ %1 がありません\n").arg(sourceFolder);
+        err.flush();
+        return ExitUsageOrIo;
+    }
+    const CheckedSource source = checkSource(sourceFolder);
+    out << statsReport(computeStats(source));
+    out.flush();
+    return source.problems.isEmpty() ? ExitOk : ExitInvalidSource;
 }
 
 } // namespace
 
 QString usageText()
 {
-    return QStringLiteral(R"(Usage: bankbuild [--quiet] [--help] SOURCE_FOLDER OUTPUT.db
+    return QString::fromUtf8(kUsageLine) + QStringLiteral(R"(
+SOURCE_FOLDER の問題集から、Brenquil の問題集データベース OUTPUT.db を作ります。
+先にすべてのファイルを確かめ、誤りは一つずつ「ファイル:行: 項目: 何が誤りか」の
+形で示します。誤りが一つでもあれば何も書き込みません。既にある OUTPUT.db は
+上書きしません。解答ページで崩れて表示される行（枠より広いまま次の行に続く行、
+文の途中での改行、1行に収まらない選択肢）は「警告:」として示しますが、
+データベースは作ります。
 
-Builds the Brenquil study database OUTPUT.db (問題集データベース) from the
-question bank in SOURCE_FOLDER. Every file is checked first; each fault is
-printed as "file:line: field: what is wrong" and nothing is written until the
-whole bank is correct. An existing OUTPUT.db is never replaced.
+  --quiet        誤りと警告だけを示す（進み具合と結果の集計を出さない）
+  --stats        問題集を確かめて統計を示す（分類・試験・正解の記号の数など）。
+                 何も書き込まない
+  --categories   23 の中分類と、その大分類・分野を示す
+  --help         この説明を示す
 
-  --quiet   print only faults and errors (no progress, no summary)
-  --help    show this text
+問題集のフォルダ:
+  version.txt        1行目: 問題集のバージョン
+  questions/*.txt    問題のレコード（UTF-8、ファイル名の順に読む）
+  figures/           レコードが指す SVG または PNG の図（600 × 300 px 以内）
 
-Source folder:
-  version.txt        first line: the bank's version text
-  questions/*.txt    question records, UTF-8, read in file-name order
-  figures/           SVG or PNG figures named by the records
-
-A record (lines starting with "#" are comments):
+レコード（「#」で始まる行はメモ）:
   === 101
   exam: 2022年クオリム1
   number: 1
   category: ネットワーク
-  category_main: 技術要素        (optional; must match the category)
+  category_main: 技術要素        （省略できる。書くなら中分類に合うこと）
   keyword: IPアドレス
   correct: ウ
-  quest_fig: figures/101.svg     (optional)
-  explain_fig: figures/101e.svg  (optional)
+  quest_fig: figures/101.svg     （省略できる）
+  explain_fig: figures/101e.svg  （省略できる）
   question:
-    問題文。各行は空白2文字で字下げします。
+    問題文。各行は半角空白2文字（またはタブ）で字下げします。
+    段落は改行せず1行に書きます（窓が枠の幅で折り返します）。
   answer:
     ア　選択肢
     イ　選択肢
@@ -129,13 +164,16 @@ A record (lines starting with "#" are comments):
   point:
     ポイント
 
-Exit codes: 0 built, 1 faults in the source, 2 usage or file error.
+終了コード: 0 作成した（警告があっても 0）、1 問題集に誤りがある（何も書き込まない）、
+2 使い方の誤りやファイルの誤り（OUTPUT.db が既にあるときなど）。
+--stats は、誤りがなければ 0、あれば 1。
 )");
 }
 
 int runCommand(const QStringList &arguments, QTextStream &out, QTextStream &err, bool errIsTerminal)
 {
     bool quiet = false;
+    bool stats = false;
     bool optionsEnded = false;
     QStringList positional;
     for (const QString &argument : arguments) {
@@ -145,16 +183,27 @@ int runCommand(const QStringList &arguments, QTextStream &out, QTextStream &err,
             out << usageText();
             out.flush();
             return ExitOk;
+        } else if (!optionsEnded && argument == QLatin1String("--categories")) {
+            out << categoryListing();
+            out.flush();
+            return ExitOk;
         } else if (!optionsEnded && argument == QLatin1String("--quiet")) {
             quiet = true;
+        } else if (!optionsEnded && argument == QLatin1String("--stats")) {
+            stats = true;
         } else if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
-            return usageError(err, QStringLiteral("unknown option %1").arg(argument));
+            return usageError(err, QStringLiteral("知らないオプション %1 です").arg(argument));
         } else {
             positional << argument;
         }
     }
+    if (stats) {
+        if (positional.size() != 1)
+            return usageError(err, QStringLiteral("--stats には SOURCE_FOLDER を一つ指定してください"));
+        return runStats(positional.at(0), out, err);
+    }
     if (positional.size() != 2)
-        return usageError(err, QStringLiteral("expected SOURCE_FOLDER and OUTPUT.db"));
+        return usageError(err, QStringLiteral("SOURCE_FOLDER と OUTPUT.db を指定してください"));
 
     ProgressPrinter printer(err, errIsTerminal);
     BuildProgress progress;
@@ -166,17 +215,26 @@ int runCommand(const QStringList &arguments, QTextStream &out, QTextStream &err,
     const BuildResult result = buildBank(positional.at(0), positional.at(1), progress);
     printer.finish();
 
+    for (const QString &name : result.removedTemporaries)
+        err << QStringLiteral("bankbuild: 中断されたビルドが残した一時ファイル %1 を削除しました\n").arg(name);
     switch (result.status) {
     case BuildStatus::Ok:
+        printProblems(err, {}, result.warnings);
+        if (!result.warnings.isEmpty()) {
+            err << QStringLiteral("bankbuild: 警告 %1 件。データベースは作りました（警告は終了コードを変えません）\n")
+                       .arg(result.warnings.size());
+        }
+        err.flush();
         if (!quiet) {
             printSummary(out, result.summary);
             out.flush();
         }
         return ExitOk;
     case BuildStatus::Invalid:
-        for (const Problem &problem : result.problems)
-            err << problem.text() << '\n';
-        err << QStringLiteral("bankbuild: %1 fault(s) found; nothing was written\n").arg(result.problems.size());
+        printProblems(err, result.problems, result.warnings);
+        err << QStringLiteral("bankbuild: 誤り %1 件、警告 %2 件。データベースは作っていません"
+                              "（誤りを直して、もう一度実行してください）\n")
+                   .arg(result.problems.size()).arg(result.warnings.size());
         err.flush();
         return ExitInvalidSource;
     case BuildStatus::Failed:

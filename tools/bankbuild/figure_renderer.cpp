@@ -22,10 +22,10 @@ RenderedFigure failure(const QString &message)
 QString sizeError(const QSize &size)
 {
     if (size.isEmpty())
-        return QStringLiteral("the SVG has no size (give width and height or a viewBox)");
-    if (size.width() > kMaxFigureSide || size.height() > kMaxFigureSide) {
-        return QStringLiteral("the figure is %1 x %2 px, larger than %3 px on a side")
-            .arg(size.width()).arg(size.height()).arg(kMaxFigureSide);
+        return QStringLiteral("SVG に大きさがありません。svg 要素に width と height（または viewBox）を書いてください");
+    if (size.width() > kMaxFigureWidth || size.height() > kMaxFigureHeight) {
+        return QStringLiteral("図が %1 × %2 px で、大きすぎます。幅 %3 px、高さ %4 px 以内で描いてください")
+            .arg(size.width()).arg(size.height()).arg(kMaxFigureWidth).arg(kMaxFigureHeight);
     }
     return QString();
 }
@@ -34,7 +34,7 @@ RenderedFigure renderSvg(const QByteArray &bytes)
 {
     QSvgRenderer renderer(bytes);
     if (!renderer.isValid())
-        return failure(QStringLiteral("not a valid SVG image"));
+        return failure(QStringLiteral("SVG の図として読めません。SVG を書き出し直してください"));
     const QSize size = renderer.defaultSize();
     const QString error = sizeError(size);
     if (!error.isEmpty())
@@ -55,7 +55,7 @@ RenderedFigure renderSvg(const QByteArray &bytes)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     if (!writer.write(image))
-        return failure(QStringLiteral("cannot encode the rendered figure: %1").arg(writer.errorString()));
+        return failure(QStringLiteral("変換した図を PNG にできません: %1").arg(writer.errorString()));
     figure.size = size;
     return figure;
 }
@@ -64,7 +64,7 @@ RenderedFigure checkPng(const QByteArray &bytes)
 {
     QImage image;
     if (!image.loadFromData(bytes, "PNG"))
-        return failure(QStringLiteral("not a valid PNG image"));
+        return failure(QStringLiteral("PNG の図として読めません。PNG を書き出し直してください"));
     const QString error = sizeError(image.size());
     if (!error.isEmpty())
         return failure(error);
@@ -80,15 +80,15 @@ RenderedFigure renderFigure(const QString &filePath)
 {
     const QFileInfo info(filePath);
     if (!info.exists())
-        return failure(QStringLiteral("file not found: %1").arg(filePath));
+        return failure(QStringLiteral("図のファイル %1 がありません").arg(filePath));
     if (!info.isFile())
-        return failure(QStringLiteral("not a regular file: %1").arg(filePath));
+        return failure(QStringLiteral("%1 はファイルではありません").arg(filePath));
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
-        return failure(QStringLiteral("cannot read %1: %2").arg(filePath, file.errorString()));
+        return failure(QStringLiteral("%1 を読めません: %2").arg(filePath, file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return failure(QStringLiteral("cannot read %1: %2").arg(filePath, file.errorString()));
+        return failure(QStringLiteral("%1 を読めません: %2").arg(filePath, file.errorString()));
 
     if (info.suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0)
         return renderSvg(bytes);

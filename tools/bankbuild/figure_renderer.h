@@ -15,9 +15,10 @@ struct RenderedFigure
     bool ok() const { return error.isEmpty(); }
 };
 
-// Largest figure accepted, in pixels on either side; larger ones are surely a
-// mistake in the drawing's size and would only waste memory.
-inline constexpr int kMaxFigureSide = 4096;
+// Largest figure accepted, in pixels: the answer page shows a figure at its
+// own size wherever it fits (see the README on how it shows larger ones).
+inline constexpr int kMaxFigureWidth = 600;
+inline constexpr int kMaxFigureHeight = 300;
 
 // SVG files are rendered at their own size onto white; PNG files are checked
 // and kept byte for byte. Safe to call from several threads at once.

@@ -1,5 +1,6 @@
 // bankbuild: builds the study database from a question bank's source folder.
 #include "bankbuild/command.h"
+#include "bankbuild/temporary_files.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     // command never opens a window and must run without a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    bankbuild::removeTemporaryOnInterrupt();
 
     QTextStream out(stdout);
     QTextStream err(stderr);

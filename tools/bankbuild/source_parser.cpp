@@ -1,5 +1,8 @@
 #include "bankbuild/source_parser.h"
 
+#include "bankbuild/names.h"
+#include "bankbuild/source_encoding.h"
+
 #include <QByteArrayView>
 #include <QStringList>
 
@@ -36,6 +39,9 @@ const QStringList &requiredFieldNames()
 
 namespace {
 
+const QChar kIdeographicSpace(0x3000);
+const QChar kFullWidthColon(0xFF1A);
+
 bool isBlank(const QString &text)
 {
     for (QChar c : text) {
@@ -43,6 +49,12 @@ bool isBlank(const QString &text)
             return false;
     }
     return true;
+}
+
+QString knownFieldNames()
+{
+    return singleLineFieldNames().join(QStringLiteral(", ")) + QStringLiteral(", ")
+           + blockFieldNames().join(QStringLiteral(", "));
 }
 
 // Walks the lines of one file. A record runs from its "=== <ID>" header to the
@@ -53,32 +65,34 @@ class Parser
 public:
     Parser(const QString &file, ParsedFile &out) : m_file(file), m_out(out) {}
 
-    void line(int number, const QString &text, bool validUtf8)
+    void line(int number, const QString &text)
     {
         m_number = number;
-        m_validUtf8 = validUtf8;
         if (m_inBlock && continueBlock(text))
             return;
-        if (isBlank(text))
+        if (isBlank(text) || text.startsWith(QLatin1Char('#')))
             return;
-        if (text.startsWith(QLatin1Char('#'))) {
-            checkUtf8(QStringLiteral("comment"));
-            return;
-        }
         if (text.startsWith(QLatin1String("==="))) {
             startRecord(text.mid(3).trimmed());
             return;
         }
-        if (m_current < 0) {
-            checkUtf8(QStringLiteral("record"));
-            report(QStringLiteral("record"),
-                   QStringLiteral("text outside a record (a record starts with \"=== <ID>\")"));
+        if (text.startsWith(QStringLiteral("＝＝＝"))) {
+            report(QStringLiteral("ID"), QStringLiteral("「＝＝＝」が全角です。レコードの始まりは半角で「=== %1」と"
+                                                        "書いてください")
+                                             .arg(text.mid(3).trimmed()));
+            startRecord(text.mid(3).trimmed());
             return;
         }
-        if (text.startsWith(QLatin1Char(' ')) || text.startsWith(QLatin1Char('\t'))) {
+        if (m_current < 0) {
+            report(QStringLiteral("record"),
+                   QStringLiteral("レコードの外に文があります。レコードは「=== ID」の行で始めてください"
+                                  "（メモなら行頭に「#」を付けます）"));
+            return;
+        }
+        if (text.front().isSpace()) {
             const QString field = m_lastField.isEmpty() ? QStringLiteral("record") : m_lastField;
-            checkUtf8(field);
-            report(field, QStringLiteral("indented text outside a text block"));
+            report(field, QStringLiteral("字下げした行が文章の項目の外にあります。字下げした行は question:、"
+                                         "answer:、explain:、point: の下にだけ書けます"));
             return;
         }
         fieldLine(text);
@@ -88,24 +102,39 @@ public:
     {
         if (m_inBlock)
             endBlock();
+        if (!m_fullWidthIndent.isEmpty()) {
+            m_out.problems.append(Problem{
+                m_file, m_fullWidthIndent.first(), QStringLiteral("file"),
+                QStringLiteral("全角空白で字下げした行があります（%1）。字下げは半角空白2文字にしてください"
+                               "（日本語入力を切ってから空白を打ちます）")
+                    .arg(lineListText(m_fullWidthIndent, int(m_fullWidthIndent.size())))});
+        }
     }
 
 private:
     // Returns false when the line ends the block and must be read as a new line.
+    // A tab counts as the indent of two spaces.
     bool continueBlock(const QString &text)
     {
         if (isBlank(text)) {
             m_blockLines << QString();
             return true;
         }
-        if (text.startsWith(QLatin1String("  "))) {
-            checkUtf8(m_blockName);
-            m_blockLines << text.mid(2);
+        if (text.startsWith(QLatin1String("  ")) || text.startsWith(QLatin1Char('\t'))) {
+            m_blockLines << text.mid(text.startsWith(QLatin1Char('\t')) ? 1 : 2);
             return true;
         }
-        if (text.startsWith(QLatin1Char(' ')) || text.startsWith(QLatin1Char('\t'))) {
-            checkUtf8(m_blockName);
-            report(m_blockName, QStringLiteral("text lines must be indented by exactly two spaces"));
+        if (text.startsWith(kIdeographicSpace)) {
+            // Typed with the Japanese input on; read as meant, reported once per file.
+            m_fullWidthIndent << m_number;
+            qsizetype indent = 0;
+            while (indent < text.size() && text.at(indent) == kIdeographicSpace)
+                ++indent;
+            m_blockLines << text.mid(indent);
+            return true;
+        }
+        if (text.startsWith(QLatin1Char(' '))) {
+            report(m_blockName, QStringLiteral("字下げが半角空白1文字です。文章の行は半角空白2文字で字下げしてください"));
             m_blockLines << text.trimmed();
             return true;
         }
@@ -125,7 +154,6 @@ private:
 
     void startRecord(const QString &idText)
     {
-        checkUtf8(QStringLiteral("ID"));
         SourceRecord record;
         record.file = m_file;
         record.line = m_number;
@@ -137,27 +165,36 @@ private:
 
     void fieldLine(const QString &text)
     {
-        const int colon = text.indexOf(QLatin1Char(':'));
-        const QString name = colon > 0 ? text.left(colon) : QString();
-        const bool wellFormed = !name.isEmpty() && !name.contains(QLatin1Char(' '))
-                                && !name.contains(QLatin1Char('\t'));
-        if (!wellFormed) {
-            checkUtf8(QStringLiteral("record"));
+        const qsizetype colon = text.indexOf(QLatin1Char(':'));
+        const qsizetype wideColon = text.indexOf(kFullWidthColon);
+        const bool byWideColon = wideColon > 0 && (colon < 0 || wideColon < colon);
+        const qsizetype separator = byWideColon ? wideColon : colon;
+        const QString name = separator > 0 ? text.left(separator).trimmed() : QString();
+        const bool isBlock = blockFieldNames().contains(name);
+        const bool known = isBlock || singleLineFieldNames().contains(name);
+        if (byWideColon && known) {
+            report(name, QStringLiteral("項目名の後のコロンが全角の「：」です。半角の「:」にしてください"));
+        } else if (byWideColon || separator <= 0 || text.left(separator).contains(QLatin1Char(' '))
+                   || text.left(separator).contains(QLatin1Char('\t'))) {
             report(QStringLiteral("record"),
-                   QStringLiteral("not a field line (expected \"name: value\" or \"=== <ID>\")"));
+                   QStringLiteral("項目の行（「名前: 値」）でもレコードの始まり（「=== ID」）でもありません。"
+                                  "項目名の後には半角の「:」を書きます。文章の続きなら半角空白2文字で"
+                                  "字下げしてください"));
             return;
         }
-        checkUtf8(name);
-        const QString value = text.mid(colon + 1).trimmed();
-        const bool isBlock = blockFieldNames().contains(name);
+        const QString value = text.mid(separator + 1).trimmed();
         bool keep = true;
-        if (!isBlock && !singleLineFieldNames().contains(name)) {
-            report(name, QStringLiteral("unknown field name (known: %1, %2)")
-                             .arg(singleLineFieldNames().join(QStringLiteral(", ")),
-                                  blockFieldNames().join(QStringLiteral(", "))));
+        if (!known) {
+            const QStringList nearest = nearestNames(name, singleLineFieldNames() + blockFieldNames());
+            report(name, QStringLiteral("「%1」という項目はありません。%2使える項目: %3")
+                             .arg(name,
+                                  nearest.isEmpty() ? QString()
+                                                    : QStringLiteral("「%1」の書き誤りではありませんか。")
+                                                          .arg(nearest.join(QStringLiteral("」か「"))),
+                                  knownFieldNames()));
             keep = false;
         } else if (record().fields.contains(name)) {
-            report(name, QStringLiteral("duplicate field (first given on line %1)")
+            report(name, QStringLiteral("この項目は既にあります（最初は %1 行目）。一つにまとめてください")
                              .arg(record().fields.value(name).line));
             keep = false;
         }
@@ -166,8 +203,8 @@ private:
             // A text block follows; the lines of an unknown or repeated field are
             // read and dropped so they do not add faults of their own.
             if (isBlock && !value.isEmpty())
-                report(name, QStringLiteral("the text goes on the following lines, "
-                                            "each indented by two spaces"));
+                report(name, QStringLiteral("文章は「%1:」の次の行から、各行を半角空白2文字で字下げして"
+                                            "書いてください").arg(name));
             m_inBlock = true;
             m_keepBlock = keep;
             m_blockName = name;
@@ -183,13 +220,6 @@ private:
             record().fields.insert(name, SourceField{value, m_number});
     }
 
-    void checkUtf8(const QString &field)
-    {
-        if (!m_validUtf8)
-            report(field, QStringLiteral("invalid UTF-8 on this line (save the file as UTF-8)"));
-        m_validUtf8 = true;
-    }
-
     void report(const QString &field, const QString &message)
     {
         m_out.problems.append(Problem{m_file, m_number, field, message});
@@ -201,12 +231,12 @@ private:
     ParsedFile &m_out;
     int m_current = -1;
     int m_number = 0;
-    bool m_validUtf8 = true;
     QString m_lastField;
     bool m_inBlock = false;
     bool m_keepBlock = false;
     QString m_blockName;
     QStringList m_blockLines;
+    QList<int> m_fullWidthIndent;
 };
 
 } // namespace
@@ -214,6 +244,13 @@ private:
 ParsedFile parseQuestionFile(const QString &file, const QByteArray &content)
 {
     ParsedFile result;
+    // A file that is not UTF-8 is reported once and not read further: every
+    // line of it would only add faults of its own.
+    const EncodingFault encoding = checkEncoding(content);
+    if (encoding.isSet()) {
+        result.problems.append(Problem{file, encoding.firstLine, QStringLiteral("file"), encoding.message});
+        return result;
+    }
     Parser parser(file, result);
     QByteArrayView rest(content);
     // A byte-order mark, as some Windows editors write, is not part of the text.
@@ -226,7 +263,7 @@ ParsedFile parseQuestionFile(const QString &file, const QByteArray &content)
         rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
         if (line.endsWith('\r'))
             line.chop(1);
-        parser.line(++number, QString::fromUtf8(line), line.isValidUtf8());
+        parser.line(++number, QString::fromUtf8(line));
     }
     parser.finish();
     return result;

@@ -44,6 +44,8 @@ struct ValidatedBank
     // unless `problems` is empty.
     QVector<Question> questions;
     Problems problems;
+    // Text lines that the answer page would break badly; they do not stop a build.
+    Problems warnings;
 };
 
 // Checks every record; duplicates of IDs and of (exam, number) pairs are looked

@@ -1,9 +1,13 @@
 // Writes a picture of every page of the main window, as a learner would see
-// it, for a database: pageshot DATABASE OUTPUT_FOLDER [--answer ID]; and
-// first-frame.png, the window as it first appears, before the rest of the
-// start-up has run.
+// it, for a database: pageshot DATABASE OUTPUT_FOLDER [--answer ID] [--plan];
+// and first-frame.png, the window as it first appears, before the rest of the
+// start-up has run. --plan also shoots the study plan page during a mock
+// exam, with its result, and with the past results of three exams.
 // The window works on a temporary copy, so the database is left untouched.
 #include "app/form1.h"
+#include "db/query.h"
+#include "plan/exam.h"
+#include "plan/page.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,7 +30,77 @@ public:
     {
         std::fprintf(stderr, "message box: %s\n", qPrintable(message));
     }
+    bool ask(QWidget *, const QString &) override { return true; }
 };
+
+// The real clock, moved on by the mock exams the shots take.
+class ShotClock : public Clock
+{
+public:
+    QDateTime now() const override { return m_start.addMSecs(offset); }
+    qint64 offset = 0;
+
+private:
+    QDateTime m_start = QDateTime::currentDateTime();
+};
+
+bool shoot(QWidget &window, const QString &folder, const QString &name)
+{
+    QCoreApplication::processEvents();
+    const QString path = QDir(folder).filePath(name);
+    if (!window.grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+// Answers the questions of the running mock exam from position `from` to
+// `to` (exclusive), right for every question whose position modulo 100 is
+// below `rightShare`, 40 seconds each.
+void answerExam(TForm1 &form, ShotClock &clock, int from, int to, int rightShare)
+{
+    const QStringList letters = {QStringLiteral("ア"), QStringLiteral("イ"), QStringLiteral("ウ"), QStringLiteral("エ")};
+    for (int position = from; position < to && position < form.mockExam->exam().items.size(); ++position) {
+        form.grdMockNumbersClick(position);
+        clock.offset += 40 * 1000;
+        const QString correct = form.planPage->qryMockExam->field(QStringLiteral("CORRECT")).toString();
+        const int right = qMax(0, letters.indexOf(correct));
+        form.btnMockChoiceClick((position * 37) % 100 < rightShare ? right : (right + 1) % 4);
+    }
+}
+
+// The plan page during an exam, with its result, and with three results.
+bool shootPlan(TForm1 &form, ShotClock &clock, const QString &folder)
+{
+    form.PageControl1->setCurrentWidget(form.TabSheet11);
+    form.btnMockStartClick();
+    if (!form.mockExam)
+        return false;
+    answerExam(form, clock, 0, 14, 70);
+    for (int position : {3, 9}) {
+        form.grdMockNumbersClick(position);
+        form.btnMockReviewClick();
+    }
+    form.grdMockNumbersClick(14);
+    clock.offset += 25 * 1000;
+    if (!shoot(form, folder, QStringLiteral("plan-during.png")))
+        return false;
+    answerExam(form, clock, 14, 96, 70);
+    form.btnMockFinishClick();
+    if (!shoot(form, folder, QStringLiteral("plan-result.png")))
+        return false;
+    for (int share : {52, 63}) {
+        clock.offset += 24 * 3600 * 1000;
+        form.btnMockBackClick();
+        form.btnMockStartClick();
+        answerExam(form, clock, 0, 100, share);
+        form.btnMockFinishClick();
+    }
+    form.btnMockBackClick();
+    return shoot(form, folder, QStringLiteral("plan-past.png"));
+}
 
 } // namespace
 
@@ -37,13 +111,17 @@ int main(int argc, char *argv[])
     QStringList args = app.arguments().mid(1);
     if (args.size() < 2 || args.contains(QStringLiteral("--help"))) {
         std::fprintf(stderr,
-                     "usage: pageshot DATABASE OUTPUT_FOLDER [--answer LETTER]\n"
-                     "Writes page-NN.png for each of the ten pages at 1270 x 960, and\n"
+                     "usage: pageshot DATABASE OUTPUT_FOLDER [--answer LETTER] [--plan]\n"
+                     "Writes page-NN.png for each of the eleven pages at 1270 x 960, and\n"
                      "first-frame.png, the window as it first appears.\n"
                      "--answer LETTER answers the first question with that letter first,\n"
-                     "so the answer page is shown in its answered state.\n");
+                     "so the answer page is shown in its answered state.\n"
+                     "--plan also writes plan-during.png, plan-result.png and plan-past.png:\n"
+                     "the study plan page during a mock exam, with its result, and with\n"
+                     "three finished exams.\n");
         return 2;
     }
+    const bool plan = args.removeAll(QStringLiteral("--plan")) > 0;
     QString answer;
     const int answerAt = args.indexOf(QStringLiteral("--answer"));
     if (answerAt >= 0 && answerAt + 1 < args.size()) {
@@ -58,7 +136,8 @@ int main(int argc, char *argv[])
     }
     QDir().mkpath(args.at(1));
     SilentDialogs dialogs;
-    TForm1 form(work.path(), Services{nullptr, &dialogs, nullptr});
+    ShotClock clock;
+    TForm1 form(work.path(), Services{&clock, &dialogs, nullptr});
     form.show();
     while (!form.windowHandle() || !form.windowHandle()->isExposed())
         app.processEvents(QEventLoop::WaitForMoreEvents, 10);
@@ -84,5 +163,7 @@ int main(int argc, char *argv[])
         }
         std::printf("%s\n", qPrintable(path));
     }
+    if (plan && !shootPlan(form, clock, args.at(1)))
+        return 1;
     return 0;
 }
