@@ -17,6 +17,20 @@ private:
         return fixture.rows(QStringLiteral("SELECT * FROM \"qbank:qbrecord\" ORDER BY rowid"));
     }
 
+    static QList<bool> answerable(ts::Window &window)
+    {
+        return {window->Button1->isEnabled(), window->cbxAns->isEnabled(), window->Button11->isEnabled(),
+                window->Button12->isEnabled()};
+    }
+
+    // A selection that finds nothing: the set is empty.
+    static void loadAnEmptySet(ts::Window &window)
+    {
+        window->edtQuestChar->setText(QStringLiteral("どの問題文にもない文"));
+        window->Button19Click();
+        QCOMPARE(window->qryQuestSelect->recordCount(), 0);
+    }
+
 private slots:
     void pageShowsTheQuestionInTheUnansweredLook()
     {
@@ -257,6 +271,86 @@ private slots:
         QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM \"qbank:qbrecord\"")).toInt(), 2);
     }
 
+    void listGridKeysNeverShowAnotherQuestionAnswered_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("row"); // the current row afterwards; the answered question is row 2
+        const int none = Qt::NoModifier;
+        QTest::newRow("down") << int(Qt::Key_Down) << none << 1 << 3;
+        QTest::newRow("up") << int(Qt::Key_Up) << none << 1 << 1;
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << none << 1 << 4;
+        QTest::newRow("page up") << int(Qt::Key_PageUp) << none << 1 << 0;
+        QTest::newRow("home") << int(Qt::Key_Home) << none << 1 << 2;
+        QTest::newRow("ctrl+home") << int(Qt::Key_Home) << int(Qt::ControlModifier) << 1 << 0;
+        QTest::newRow("ctrl+end") << int(Qt::Key_End) << int(Qt::ControlModifier) << 1 << 4;
+        QTest::newRow("digit of another id") << int(Qt::Key_5) << none << 1 << 2;
+        QTest::newRow("letter") << int(Qt::Key_K) << none << 1 << 2;
+        QTest::newRow("tab past the row's end") << int(Qt::Key_Tab) << none << 9 << 2;
+        QTest::newRow("space") << int(Qt::Key_Space) << none << 1 << 2;
+    }
+
+    void listGridKeysNeverShowAnotherQuestionAnswered()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, presses);
+        QFETCH(int, row);
+        ts::Fixture fixture(at::questions(5));
+        ts::Window window(fixture);
+        window->Button2->click();
+        window->Button2->click();
+        at::answer(window, QStringLiteral("イ"));
+        window.showPage(window->TabSheet3);
+        DBGrid *grid = window->dbgQuestSelect;
+        grid->setFocus();
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QCOMPARE(window->qryQuestSelect->currentRow(), row);
+        QCOMPARE(window->dbeID->text(), QString::number(row + 1));
+        QCOMPARE(window->edtSnow->text(), QStringLiteral("3")); // the counter keeps its value
+        if (row == 2) {
+            // Typing and keys that move no row change nothing.
+            QCOMPARE(window->edtHantei->text(), QStringLiteral("×"));
+            QVERIFY(!window->Button1->isEnabled());
+        } else {
+            // Another question is shown unanswered, as after a mouse move.
+            QVERIFY(at::looksUnanswered(window));
+            QVERIFY(window->Button2->isEnabled());
+        }
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM \"qbank:qbrecord\"")).toInt(), 1);
+    }
+
+    void typingInAnyGridMovesNoRow()
+    {
+        QList<ts::Answer> answers;
+        for (int id = 1; id <= 3; ++id)
+            answers.append({id, id % 2, QStringLiteral("2023-10-0%1 10:00:00").arg(id)});
+        ts::Fixture fixture({ts::question(1), ts::question(2, QStringLiteral("ネットワーク"), QStringLiteral("2021年クオリム2")),
+                             ts::question(3, QStringLiteral("法務"), QStringLiteral("2020年クオリム1"))},
+                            answers);
+        fixture.exec(QStringLiteral("INSERT INTO \"qbank:gcount\" (START_DATE_TIME) VALUES ('2023-09-30 10:00:00')"));
+        ts::Window window(fixture);
+        // Every grid of the ten pages has rows to jump to; a grid of a page
+        // beyond them may be empty here.
+        int tried = 0;
+        for (DBGrid *grid : window->findChildren<DBGrid *>()) {
+            db::DataSet *rows = grid->source()->dataSet();
+            if (rows->recordCount() < 2)
+                continue;
+            ++tried;
+            rows->last();
+            const int last = rows->currentRow();
+            // Each first column starts with one of these in some row.
+            for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_A})
+                QTest::keyClick(grid, key);
+            QVERIFY2(rows->currentRow() == last, qPrintable(grid->objectName()));
+        }
+        QVERIFY(tried >= 8);
+    }
+
     void resetAnswerPanelShowsTheNewSet()
     {
         ts::Fixture fixture(at::questions(5));
@@ -313,66 +407,132 @@ private slots:
         QCOMPARE(window->dbgQuestSelect->cellText(0, 6), QString());
     }
 
-    void withoutAQuestionNothingIsJudgedOrWritten()
+    void withoutAQuestionNothingCanBeAnsweredOrMarked()
     {
+        const QList<bool> disabled{false, false, false, false};
+        {
+            // A bank without questions opens with nothing to answer.
+            ts::Fixture empty;
+            ts::Window window(empty);
+            QCOMPARE(answerable(window), disabled);
+        }
         ts::Fixture fixture(at::questions(2));
         ts::Window window(fixture);
-        window->qryQuestSelect->replace(QStringLiteral("SELECT * FROM qbank WHERE id > 100"));
-        window->ResetAnswerPanel();
+        QCOMPARE(answerable(window), (QList<bool>{true, true, true, true}));
+        loadAnEmptySet(window);
+        QCOMPARE(answerable(window), disabled);
         window->PageControl1->setCurrentIndex(1);
-        at::answer(window, QStringLiteral("ア"));
-        window->Button11->click();
-        window->Button12->click();
+        QVERIFY(!window->Timer1->isActive()); // nothing to time
+
+        // Moving through the empty set or over the list changes only the look.
+        window->Button4->click();
+        window->Button3->click();
+        window->Button5->click();
+        at::moveMouseOverList(window);
+        QCOMPARE(answerable(window), disabled);
+
+        // The handlers, run all the same, judge and write nothing.
+        window->cbxAns->setCurrentIndex(0);
+        window->Button1Click();
+        window->Button11Click();
+        window->Button12Click();
         QVERIFY(window.dialogs.errors.isEmpty());
         QVERIFY(window.dialogs.messages.isEmpty());
         QCOMPARE(window->edtHantei->text(), QString());
-        QVERIFY(window->Button1->isEnabled());
-        QVERIFY(window->Timer1->isActive());
         QCOMPARE(window->dbeCheck->text(), QString());
         QVERIFY(history(fixture).isEmpty());
         QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM qbank WHERE hantei IS NOT NULL"
                                                " OR ckmark IS NOT NULL OR study_date IS NOT NULL")).toInt(), 0);
     }
 
-    void aFailedUpdateShowsTheErrorAndWritesNoHistory()
+    void everyLoaderOfASetMakesItAnswerable_data()
+    {
+        QTest::addColumn<int>("loader");
+        QTest::newRow("menu selection") << 0;
+        QTest::newRow("per-question rate page") << 1;
+        QTest::newRow("history page") << 2;
+        QTest::newRow("points page") << 3;
+    }
+
+    void everyLoaderOfASetMakesItAnswerable()
+    {
+        QFETCH(int, loader);
+        ts::Fixture fixture(at::questions(2), {{2, 1}});
+        ts::Window window(fixture);
+        loadAnEmptySet(window);
+        switch (loader) {
+        case 0:
+            window->rgpAll->setItemIndex(3); // all questions
+            window->Button8Click();
+            break;
+        case 1:
+            window->Button17Click();
+            break;
+        case 2:
+            window->Button31Click();
+            break;
+        case 3:
+            window->btnPointSelectDispClick();
+            break;
+        }
+        QVERIFY(window.dialogs.errors.isEmpty());
+        QVERIFY(window->qryQuestSelect->recordCount() > 0);
+        QCOMPARE(answerable(window), (QList<bool>{true, true, true, true}));
+    }
+
+    void aFailedWriteStoresNothingOfTheAnswer_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("judgement") << "BEFORE UPDATE OF hantei ON qbank";
+        QTest::newRow("study date") << "BEFORE UPDATE OF study_date ON qbank";
+        QTest::newRow("history row") << "BEFORE INSERT ON \"qbank:qbrecord\"";
+    }
+
+    void aFailedWriteStoresNothingOfTheAnswer()
+    {
+        QFETCH(QString, trigger);
+        ts::Fixture fixture(at::questions(1));
+        fixture.exec(QStringLiteral("CREATE TRIGGER disk_full %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END").arg(trigger));
+        ts::Window window(fixture);
+        window->PageControl1->setCurrentIndex(1);
+        at::answer(window, QStringLiteral("イ"));
+        QCOMPARE(window.dialogs.errors, QStringList{QStringLiteral("disk full")});
+        // Nothing of the answer is stored, and nothing shows it as stored.
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT hantei, study_date FROM qbank")),
+                 (QList<QVariantList>{{QVariant(), QVariant()}}));
+        QVERIFY(history(fixture).isEmpty());
+        QCOMPARE(window->tblAnsRecord->recordCount(), 0);
+        QCOMPARE(window->dbgAnsRecord->model()->rowCount(), 0);
+        QCOMPARE(window->edtAnsRC->text(), QStringLiteral("0"));
+        QCOMPARE(window->edtHantei->text(), QString());
+        QCOMPARE(at::textColor(window->dbmExplain_state), at::baseColor(window->dbmExplain_state));
+        QVERIFY(window->dbiExpain_fig->isHidden());
+        QVERIFY(window->Button1->isEnabled());
+        QCOMPARE(window->cbxAns->currentText(), QStringLiteral("イ"));
+
+        // Once the write works again the same press stores the answer once,
+        // with the time of the first press.
+        fixture.exec(QStringLiteral("DROP TRIGGER disk_full"));
+        window->Button1->click();
+        QCOMPARE(window.dialogs.errors.size(), 1);
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT hantei, study_date FROM qbank")),
+                 (QList<QVariantList>{{QStringLiteral("×"), QStringLiteral("2023-10-01")}}));
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT ans, mis FROM \"qbank:qbrecord\"")),
+                 (QList<QVariantList>{{QStringLiteral("イ"), 1}}));
+        QCOMPARE(window->edtAnsRC->text(), QStringLiteral("1"));
+        QCOMPARE(window->edtHantei->text(), QStringLiteral("×"));
+        QVERIFY(!window->Button1->isEnabled());
+    }
+
+    void aFailedCheckMarkShowsTheErrorAndWritesNothing()
     {
         ts::Fixture fixture(at::questions(1));
         fixture.exec(QStringLiteral(
             "CREATE TRIGGER disk_full BEFORE UPDATE ON qbank BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
         ts::Window window(fixture);
-        at::answer(window, QStringLiteral("ア"));
-        QCOMPARE(window.dialogs.errors, QStringList{QStringLiteral("disk full")});
-        QCOMPARE(window->edtHantei->text(), QStringLiteral("○")); // what was shown stays shown
-        QVERIFY(!window->Button1->isEnabled());
-        QVERIFY(history(fixture).isEmpty());
-        QCOMPARE(window->tblAnsRecord->recordCount(), 0);
-        QVERIFY(fixture.scalar(QStringLiteral("SELECT hantei FROM qbank")).isNull());
-
-        // The same failure ends a check mark unwritten.
         window->Button11->click();
-        QCOMPARE(window.dialogs.errors.size(), 2);
-        QVERIFY(fixture.scalar(QStringLiteral("SELECT ckmark FROM qbank")).isNull());
-    }
-
-    void aFailedHistoryRowIsNotWrittenLater()
-    {
-        ts::Fixture fixture(at::questions(1));
-        fixture.exec(QStringLiteral("CREATE TRIGGER disk_full BEFORE INSERT ON \"qbank:qbrecord\""
-                                    " BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-        ts::Window window(fixture);
-        at::answer(window, QStringLiteral("イ"));
         QCOMPARE(window.dialogs.errors, QStringList{QStringLiteral("disk full")});
-        // The updates before the failing step stay done.
-        QCOMPARE(fixture.scalar(QStringLiteral("SELECT hantei FROM qbank")).toString(), QStringLiteral("×"));
-        QCOMPARE(window->edtAnsRC->text(), QStringLiteral("0"));
-
-        fixture.exec(QStringLiteral("DROP TRIGGER disk_full"));
-        at::moveMouseOverList(window);
-        at::answer(window, QStringLiteral("ア"));
-        QCOMPARE(window.dialogs.errors.size(), 1);
-        QCOMPARE(fixture.rows(QStringLiteral("SELECT ans, mis FROM \"qbank:qbrecord\"")),
-                 (QList<QVariantList>{{QStringLiteral("ア"), 0}}));
-        QCOMPARE(window->edtAnsRC->text(), QStringLiteral("1"));
+        QVERIFY(fixture.scalar(QStringLiteral("SELECT ckmark FROM qbank")).isNull());
     }
 
     void aFieldThatIsNoNumberStopsTheAnswerBeforeAnyWrite()

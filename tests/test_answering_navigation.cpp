@@ -161,6 +161,9 @@ private slots:
         }
         if (answerLast) {
             at::answer(window, QStringLiteral("イ"));
+        } else if (size == 0) {
+            // An empty set has no question to time.
+            QVERIFY(!window->Timer1->isActive());
         } else {
             tickAt(window, 1, 45);
             QCOMPARE(at::textColor(window->edtTimer), orange());

@@ -357,6 +357,43 @@ private slots:
         QFETCH(QString, shown);
         QCOMPARE(db::displayText(column, stored), shown);
     }
+
+    void onlyWholeDatesAreDates_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDate>("date"); // invalid: not a date
+        QTest::newRow("date") << "2023-10-01" << QDate(2023, 10, 1);
+        QTest::newRow("leap day") << "2024-02-29" << QDate(2024, 2, 29);
+        QTest::newRow("date and time") << "2023-10-01 08:30:00" << QDate(2023, 10, 1);
+        QTest::newRow("letters for the year") << "abcd-10-01" << QDate();
+        QTest::newRow("a letter in the year") << "20x3-10-01" << QDate();
+        QTest::newRow("negative year") << "-999-10-01" << QDate();
+        QTest::newRow("year zero") << "0000-10-01" << QDate();
+        QTest::newRow("a letter in the month") << "2023-1x-01" << QDate();
+        QTest::newRow("a sign in the day") << "2023-10-+1" << QDate();
+        QTest::newRow("month 13") << "2023-13-01" << QDate();
+        QTest::newRow("no leap day") << "2023-02-29" << QDate();
+        QTest::newRow("wide digits") << "２０２３-10-01" << QDate();
+        QTest::newRow("slashes") << "2023/10/01" << QDate();
+        QTest::newRow("time that is no time") << "2023-10-01 ab:cd:ef" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+
+    void onlyWholeDatesAreDates()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QDate, date);
+        QCOMPARE(db::dateFromStorage(stored), date);
+        // A value that is not a date is shown as it is stored.
+        QCOMPARE(db::displayText(QStringLiteral("study_date"), stored),
+                 date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : stored);
+        if (stored.size() == 10) {
+            const QString dateTime = stored + QStringLiteral(" 12:00:00");
+            QCOMPARE(db::dateTimeFromStorage(dateTime).date(), date);
+            QCOMPARE(db::displayText(QStringLiteral("DATE_TIME"), dateTime),
+                     date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" 12:00:00") : dateTime);
+        }
+    }
 };
 
 QTEST_MAIN(TestDatabase)

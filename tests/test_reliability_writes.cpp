@@ -131,6 +131,12 @@ private slots:
         // With space again the same step succeeds.
         switch (write) {
         case Write::Answer:
+            // The commit failed after the history row was written into the
+            // transaction: the window shows no row that is not stored.
+            QCOMPARE((*window)->tblAnsRecord->recordCount(), 12);
+            QCOMPARE((*window)->dbgAnsRecord->model()->rowCount(), 12);
+            QCOMPARE((*window)->edtAnsRC->text(), QStringLiteral("12"));
+            QCOMPARE((*window)->edtHantei->text(), QString());
             (*window)->Button4Click();
             attempt();
             QCOMPARE(fixture.rows(QStringLiteral("SELECT hantei, study_date FROM qbank WHERE id = 1")),

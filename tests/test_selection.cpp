@@ -323,7 +323,7 @@ private slots:
         QFETCH(bool, ordered);
 
         ts::Window &window = history ? *m_historyWindow : *m_filterWindow;
-        window->Button1->setEnabled(false); // the reset enables it again
+        window->Button1->setEnabled(expected.isEmpty()); // the reset sets it the other way
         select(*window.form, panel, first, second, value);
         QVERIFY2(window.dialogs.errors.isEmpty(), qPrintable(window.dialogs.errors.join('\n')));
         QVERIFY2(window.dialogs.messages.isEmpty(), qPrintable(window.dialogs.messages.join('\n')));
@@ -339,7 +339,8 @@ private slots:
         QCOMPARE(window->edtSall->text(), size);
         QCOMPARE(window->edtSnow->text(), QStringLiteral("1"));
         QCOMPARE(window->qryQuestSelect->currentRow(), expected.isEmpty() ? -1 : 0);
-        QVERIFY(window->Button1->isEnabled());
+        // Only a set with a question can be answered.
+        QCOMPARE(window->Button1->isEnabled(), !expected.isEmpty());
     }
 
     void randomDrawsAreCutToTheSizeAndDiffer()

@@ -338,6 +338,41 @@ private slots:
         QCOMPARE(window->dbgAnsDateCRate->cellColorHook()(0, 0, false), kMiddle);
     }
 
+    void theFocusedCellIsPaintedInItsBandToo_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::newRow("per category") << "dbgMcatCRate";
+        QTest::newRow("per exam") << "dbgExamCRate";
+        QTest::newRow("per day") << "dbgAnsDateCRate";
+    }
+
+    void theFocusedCellIsPaintedInItsBandToo()
+    {
+        QFETCH(QString, grid);
+        ts::Fixture fixture({ts::question(1)}, answers(1, 0, 10));
+        ts::Window window(fixture);
+        auto *shown = window->findChild<DBGrid *>(grid);
+        QVERIFY(shown);
+        window.showPage(shown->parentWidget());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.form.get()));
+        // A learner who reached the grid with the keyboard: it has the focus
+        // and the window draws focus frames.
+        shown->setFocus(Qt::TabFocusReason);
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
+        QVERIFY(shown->hasFocus());
+        const QRect cell = shown->visualRect(shown->currentIndex());
+        QVERIFY(cell.width() > 8 && cell.height() > 8);
+        const QImage shot = shown->viewport()->grab().toImage();
+        // The cell's edge and its inside away from the text: the band's fill,
+        // with no tint and no frame.
+        for (const QPoint &at : {QPoint(cell.left(), cell.center().y()), QPoint(cell.left() + 2, cell.top() + 2),
+                                 QPoint(cell.left() + 2, cell.bottom() - 2), QPoint(cell.center().x(), cell.top())}) {
+            const QColor drawn = shot.pixel(at);
+            QVERIFY2(drawn == kLow, qPrintable(QStringLiteral("%1 at %2,%3").arg(drawn.name()).arg(at.x()).arg(at.y())));
+        }
+    }
+
     void gridBandsAtTheirEdges_data()
     {
         QTest::addColumn<int>("right");

@@ -1,43 +1,49 @@
 // Judging an answer and the two looks of the answer panel. A judgement is
-// written to the question row (mark and day) and appended to the answer
-// history, each statement committed on its own.
+// stored whole (the question's mark and day and the history row) before the
+// panel shows it.
 #include "answering/answering.h"
+#include "answering/recording.h"
 #include "app/convert.h"
 #include "app/form1.h"
 #include "db/encoding.h"
 
 namespace {
 
-const char *const kHanteiRecord = "update QBANK set hantei=:nowhantei where id=:nowid";
-const char *const kAnsDateRecord = "update QBANK set study_date=:nowstudy_date where id=:nowid";
-
-void runUpdate(db::Query *query, const char *statement, const QString &param, const QVariant &value, double id)
+// The answer to the current question as the fields show it. The numbers are
+// read before anything is written, so a field that is not a number stops the
+// answer unrecorded.
+answering::AnswerRecord readAnswer(const TForm1 &form, const QString &chosen, const answering::Judgement &judgement)
 {
-    query->replaceAndExecute(QString::fromLatin1(statement), {{param, value}, {QStringLiteral("nowid"), id}});
+    answering::AnswerRecord answer;
+    answer.id = textToFloat(form.dbeID->text());
+    answer.idNumber = textToInteger(form.dbeID->text());
+    answer.examName = form.dbeExam_name->text();
+    answer.number = textToInteger(form.dbeNumber->text());
+    answer.category = form.dbeCategory->text();
+    answer.categoryNumber = textToInteger(form.dbeCategory_number->text());
+    answer.categoryMain = form.dbeCategory_main->text();
+    answer.keyword = form.dbeKeyword->text();
+    answer.chosen = chosen;
+    answer.judgement = judgement;
+    answer.answeredAt = form.clock().now();
+    answer.ansTime = QTime::fromString(form.edtTimer->text(), QStringLiteral("HH:mm:ss"));
+    if (!answer.ansTime.isValid())
+        throw AppError(QStringLiteral("'%1' は有効な時刻ではありません").arg(form.edtTimer->text()));
+    return answer;
 }
 
-// The numbers the writes need, read from the fields before anything is
-// written, so a field that is not a number stops the answer unrecorded.
-struct AnswerKeys
+// The answered look: explanation, figure, key point and correct letter shown,
+// no second answer, the judgement in its colour.
+void showAnswered(TForm1 &form, const answering::Judgement &judgement)
 {
-    double id = 0;
-    qint64 idNumber = 0;
-    qint64 number = 0;
-    qint64 categoryNumber = 0;
-    QTime ansTime;
-};
-
-AnswerKeys readKeys(const TForm1 &form)
-{
-    AnswerKeys keys;
-    keys.id = textToFloat(form.dbeID->text());
-    keys.idNumber = textToInteger(form.dbeID->text());
-    keys.number = textToInteger(form.dbeNumber->text());
-    keys.categoryNumber = textToInteger(form.dbeCategory_number->text());
-    keys.ansTime = QTime::fromString(form.edtTimer->text(), QStringLiteral("HH:mm:ss"));
-    if (!keys.ansTime.isValid())
-        throw AppError(QStringLiteral("'%1' は有効な時刻ではありません").arg(form.edtTimer->text()));
-    return keys;
+    answering::setTextColor(form.dbmExplain_state, answering::windowTextColor(form.dbmExplain_state));
+    answering::setTextColor(form.dbmPoint, answering::kNavy);
+    form.dbiExpain_fig->setVisible(true);
+    form.Button1->setEnabled(false);
+    form.cbxAns->setEnabled(false);
+    answering::setTextColor(form.dbeCorrect, answering::windowTextColor(form.dbeCorrect));
+    form.edtHantei->setText(judgement.mark);
+    answering::setTextColor(form.edtHantei, judgement.mis == 0 ? answering::kRightBlue : answering::kWrongRed);
 }
 
 } // namespace
@@ -64,15 +70,20 @@ void TForm1::ResetAnswerPanel()
 
 void TForm1::resetPanel(bool nextEnabled)
 {
+    // Without a current question (an empty set, or none loaded yet) there is
+    // nothing to answer or mark: the buttons say so by being disabled.
+    const bool hasQuestion = qryQuestSelect->currentRow() >= 0;
     answering::setTextColor(dbmExplain_state, answering::windowColor(dbmExplain_state));
     answering::setTextColor(dbmPoint, answering::windowColor(dbmPoint));
     dbiExpain_fig->setVisible(false);
-    Button1->setEnabled(true);
-    cbxAns->setEnabled(true);
+    Button1->setEnabled(hasQuestion);
+    cbxAns->setEnabled(hasQuestion);
     cbxAns->setCurrentIndex(-1);
     answering::setTextColor(dbeCorrect, answering::windowColor(dbeCorrect));
     edtHantei->clear();
     Button2->setEnabled(nextEnabled);
+    Button11->setEnabled(hasQuestion);
+    Button12->setEnabled(hasQuestion);
 }
 
 void TForm1::Button1Click()
@@ -87,48 +98,11 @@ void TForm1::Button1Click()
             return;
         }
         answering::stopQuestionTimer(*this);
-
-        answering::setTextColor(dbmExplain_state, answering::windowTextColor(dbmExplain_state));
-        answering::setTextColor(dbmPoint, answering::kNavy);
-        dbiExpain_fig->setVisible(true);
-        Button1->setEnabled(false);
-        cbxAns->setEnabled(false);
-        answering::setTextColor(dbeCorrect, answering::windowTextColor(dbeCorrect));
-
         const answering::Judgement judgement = answering::judge(chosen, dbeCorrect->text());
-        edtHantei->setText(judgement.mark);
-        answering::setTextColor(edtHantei, judgement.mis == 0 ? answering::kRightBlue : answering::kWrongRed);
-
-        const AnswerKeys keys = readKeys(*this);
-        const QDateTime now = clock().now();
-        const QDate today = now.date();
-
-        runUpdate(qryHanteiRecord, kHanteiRecord, QStringLiteral("nowhantei"), judgement.mark, keys.id);
-        runUpdate(qryAnsDateRecord, kAnsDateRecord, QStringLiteral("nowstudy_date"), db::toStorage(today),
-                  keys.id);
-
-        try {
-            tblAnsRecord->append();
-            tblAnsRecord->setField(QStringLiteral("EXAM_NAME"), dbeExam_name->text());
-            tblAnsRecord->setField(QStringLiteral("NUMBER"), keys.number);
-            tblAnsRecord->setField(QStringLiteral("CATEGORY"), dbeCategory->text());
-            tblAnsRecord->setField(QStringLiteral("category_number"), keys.categoryNumber);
-            tblAnsRecord->setField(QStringLiteral("CATEGORY_main"), dbeCategory_main->text());
-            tblAnsRecord->setField(QStringLiteral("KEYWORD"), dbeKeyword->text());
-            tblAnsRecord->setField(QStringLiteral("ANS"), chosen);
-            tblAnsRecord->setField(QStringLiteral("HANTEI"), judgement.mark);
-            tblAnsRecord->setField(QStringLiteral("DATE_TIME"), now);
-            tblAnsRecord->setField(QStringLiteral("ID"), keys.idNumber);
-            tblAnsRecord->setField(QStringLiteral("MIS"), judgement.mis);
-            tblAnsRecord->setField(QStringLiteral("study_date"), today);
-            tblAnsRecord->setField(QStringLiteral("ans_time"), keys.ansTime);
-            tblAnsRecord->last();
-        } catch (...) {
-            // A row that could not be committed must not be written later by
-            // the next move of the history.
-            tblAnsRecord->cancel();
-            throw;
-        }
+        // Stored first: a failure leaves the panel unanswered, with the error box.
+        answering::storeAnswer({database, *qryHanteiRecord, *qryAnsDateRecord, *tblAnsRecord},
+                               readAnswer(*this, chosen, judgement));
+        showAnswered(*this, judgement);
         edtAnsRC->setText(QString::number(tblAnsRecord->recordCount()));
 
         refreshStatisticsAfterAnswer();

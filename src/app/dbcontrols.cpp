@@ -192,19 +192,9 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        const auto &hook = m_grid->cellColorHook();
-        if (hook) {
-            const bool selectedRow = index.row() == m_grid->source()->dataSet()->currentRow();
-            const QColor fill = hook(index.row(), index.column(), selectedRow);
-            if (fill.isValid()) {
-                QStyleOptionViewItem plain(option);
-                plain.state &= ~QStyle::State_Selected;
-                painter->fillRect(option.rect, fill);
-                QStyledItemDelegate::paint(painter, plain, index);
-                return;
-            }
-        }
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem cell(option);
+        m_grid->fillCell(painter, cell, index);
+        QStyledItemDelegate::paint(painter, cell, index);
     }
 
 private:
@@ -223,6 +213,7 @@ DBGrid::DBGrid(db::DataSource *source, QList<GridColumn> columns, QWidget *paren
     setModel(m_model);
     setItemDelegate(new HookDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setRowSelect(true);
     setWordWrap(false);
@@ -259,9 +250,12 @@ DBGrid::DBGrid(db::DataSource *source, QList<GridColumn> columns, QWidget *paren
         syncFromDataSet();
     });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (!m_syncing && current.isValid())
-                    m_source->dataSet()->moveTo(current.row());
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                if (m_syncing || !current.isValid())
+                    return;
+                m_source->dataSet()->moveTo(current.row());
+                if (current.row() != previous.row())
+                    emit rowPicked();
             });
     resizeAutomatic();
     syncFromDataSet();
@@ -271,6 +265,19 @@ void DBGrid::setCellColorHook(CellColorHook hook)
 {
     m_hook = std::move(hook);
     viewport()->update();
+}
+
+bool DBGrid::fillCell(QPainter *painter, QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!m_hook)
+        return false;
+    const bool selectedRow = index.row() == m_source->dataSet()->currentRow();
+    const QColor fill = m_hook(index.row(), index.column(), selectedRow);
+    if (!fill.isValid())
+        return false;
+    painter->fillRect(option.rect, fill);
+    option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    return true;
 }
 
 void DBGrid::setRowSelect(bool rowSelect)

@@ -71,6 +71,7 @@ struct GridColumn
 
 // Read-only grid of the rows of a data source. Its current row is the data
 // set's current row, both ways. A colour hook may fill the cells of a row.
+// Typing in it changes nothing: no search by typed text, and Tab leaves it.
 class DBGrid : public QTableView
 {
     Q_OBJECT
@@ -81,12 +82,24 @@ public:
     DBGrid(db::DataSource *source, QList<GridColumn> columns, QWidget *parent = nullptr);
     void setCellColorHook(CellColorHook hook);
     const CellColorHook &cellColorHook() const { return m_hook; }
+    // Paints the hook's fill of a cell, if it gives one, and takes the
+    // selected and focused states off the cell's option, so that the style
+    // draws no highlight, tint or focus frame over the fill. For the grid's
+    // delegates; returns whether the cell was filled.
+    bool fillCell(QPainter *painter, QStyleOptionViewItem &option, const QModelIndex &index) const;
     // Whole-row selection (the default) or single-cell selection.
     void setRowSelect(bool rowSelect);
     void setColumnsMovable(bool movable);
     db::DataSource *source() const { return m_source; }
     // The text a cell shows.
     QString cellText(int row, int column) const;
+    // Typed text selects nothing.
+    void keyboardSearch(const QString &) override {}
+
+signals:
+    // The user made another row current (by mouse or keyboard); the data
+    // set has moved to it.
+    void rowPicked();
 
 private:
     void syncFromDataSet();

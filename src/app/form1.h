@@ -343,7 +343,8 @@ public:
     // Shows the size of a newly loaded set and prepares the answer page for
     // its first question.
     void ResetAnswerPanel();
-    // The unanswered look of the answer page; "次問題" enabled or not.
+    // The unanswered look of the answer page; "次問題" enabled or not;
+    // "解答", the choice and the check-mark buttons only with a question.
     void resetPanel(bool nextEnabled = true);
     // Recomputes the menu page's category table.
     void RefreshMenuStatistics();

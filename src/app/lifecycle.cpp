@@ -78,6 +78,7 @@ void TForm1::FormCreate()
         tblProgSCount->open();
 
         qryQuestSelect->replace(QString::fromLatin1(kInitialQuestions));
+        resetPanel(true); // the answer buttons wait for a question
         qryPointSelect->replace(QString::fromLatin1(kInitialPoints));
 
         tblProgSCount->append();

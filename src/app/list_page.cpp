@@ -53,6 +53,9 @@ void TForm1::buildListPage()
     dbgQuestSelect->setObjectName(QStringLiteral("dbgQuestSelect"));
     dbgQuestSelect->viewport()->setMouseTracking(true);
     dbgQuestSelect->viewport()->installEventFilter(new MouseMoveFilter(this, dbgQuestSelect));
+    // A row picked with the keys (or the mouse) is a new question on the
+    // answer page: it gets the same unanswered look as a mouse move gives.
+    connect(dbgQuestSelect, &DBGrid::rowPicked, this, [this] { resetPanel(true); });
     layout->addWidget(dbgQuestSelect, 1);
 }
 

@@ -1,6 +1,7 @@
 // Brenquil: study aid for the multiple-choice part of a Japanese IT exam.
 #include "app/form1.h"
 #include "app/session_end.h"
+#include "app/studyfile.h"
 
 #include <QApplication>
 
@@ -8,10 +9,13 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brenquil"));
+    const QString studyFolder = studyfile::folderOfThisRun();
+    if (studyFolder.isEmpty())
+        return 1;
     sessionend::closeOnTerminationSignals();
     int status = 0;
     {
-        TForm1 Form1(QCoreApplication::applicationDirPath());
+        TForm1 Form1(studyFolder);
         Form1.show();
         status = app.exec();
     } // FormDestroy runs here, while the database objects are still open

@@ -50,12 +50,19 @@ int digits(QStringView text, int from, int length)
 }
 
 // "YYYY-MM-DD" at the start of the text; invalid when it is not there. QDate
-// and QTime refuse out-of-range fields, so "2023-13-40" stays invalid.
+// and QTime refuse out-of-range fields, so "2023-13-40" stays invalid; a field
+// that is not all digits is refused here, as QDate would take the -1 of
+// digits() for a year before the common era.
 QDate parseDate(QStringView text)
 {
     if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-')
         return QDate();
-    return QDate(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+    const int year = digits(text, 0, 4);
+    const int month = digits(text, 5, 2);
+    const int day = digits(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return QDate();
+    return QDate(year, month, day);
 }
 
 // "HH:MM:SS" at a position of the text; invalid when it is not there.
@@ -85,8 +92,11 @@ QString shownTime(QStringView stored)
 
 QDate dateFromStorage(const QVariant &value)
 {
+    // A date, or a date-time whose time is a time as well.
     const QString text = value.toString();
-    return text.size() == 10 || (text.size() == 19 && text.at(10) == u' ') ? parseDate(text) : QDate();
+    if (text.size() == 19 && (text.at(10) != u' ' || !parseTime(text, 11).isValid()))
+        return QDate();
+    return text.size() == 10 || text.size() == 19 ? parseDate(text) : QDate();
 }
 
 QTime timeFromStorage(const QVariant &value) { return parseTime(value.toString(), 0); }

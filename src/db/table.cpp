@@ -216,6 +216,21 @@ void Table::post()
     }
 }
 
+Table::Rows Table::rows() const { return {m_count, m_current, m_firstRowId, m_dense, int(m_rowIds.size())}; }
+
+void Table::restoreRows(const Rows &rows)
+{
+    cancel();
+    m_count = rows.count;
+    m_firstRowId = rows.firstRowId;
+    m_dense = rows.dense;
+    m_rowIds.resize(rows.listedIds);
+    m_pages.clear();
+    m_current = rows.current;
+    emit rowsChanged();
+    emit currentChanged();
+}
+
 qint64 Table::rowId(int row) const
 {
     const int index = row < 0 ? m_current : row;

@@ -38,6 +38,21 @@ public:
     void cancel();
     State state() const { return m_state; }
 
+    // The rows as they stand, to return to when the writes made since are
+    // rolled back: post() counts a row in at once, as if it were stored.
+    struct Rows
+    {
+        int count = 0;
+        int current = -1;
+        qint64 firstRowId = 1;
+        bool dense = true;
+        int listedIds = 0;
+    };
+    Rows rows() const;
+    // Drops a pending row and every row counted in since, and makes the
+    // remembered row current again; rows are read anew when next shown.
+    void restoreRows(const Rows &rows);
+
     // The stored row id of a row; the current row when row is -1.
     qint64 rowId(int row = -1) const;
     // 0-based position of the row with this stored id, -1 if it is not there.

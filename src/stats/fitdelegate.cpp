@@ -16,16 +16,8 @@ void FitTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const QString text = cell.text;
     cell.text.clear();
 
-    // The same fill rule as the grid's own cells.
-    QColor fill;
-    if (const auto &hook = m_grid->cellColorHook()) {
-        const bool selectedRow = index.row() == m_grid->source()->dataSet()->currentRow();
-        fill = hook(index.row(), index.column(), selectedRow);
-    }
-    if (fill.isValid()) {
-        painter->fillRect(option.rect, fill);
-        cell.state &= ~QStyle::State_Selected;
-    }
+    // The same fill as the grid's own cells.
+    m_grid->fillCell(painter, cell, index);
     QStyle *style = cell.widget ? cell.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
 

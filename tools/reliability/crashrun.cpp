@@ -9,6 +9,9 @@
 // the launch up to a little past the time start-up usually takes, so some
 // hit the writing of the usage-log row), the others 5-150 ms after the
 // start-up reported its usage-log row (while answering). Every fourth round runs two copies on the same file at once.
+// Every third round of one copy the process kills itself between two of the
+// writes of one answer instead (crashloop --die-between), where a kill from
+// outside seldom falls.
 // At the end one more run answers a few questions and closes normally.
 // The last line reads "RESULT tried=… survived=… lost=… damaged=…".
 // Exit codes: 0 nothing lost or damaged, 1 findings, 2 usage or set-up error.
@@ -74,6 +77,7 @@ struct Child
     QByteArray pending;
     bool killAfterStart = false;
     int delayMs = 0;
+    int dieBetween = 0; // the statement after which it kills itself; 0 none
     qint64 killAtMs = -1; // on the run's clock; -1 not yet known
     qint64 startedAtMs = -1;
     bool sentKill = false;
@@ -216,7 +220,8 @@ int main(int argc, char *argv[])
     QRandomGenerator random(options.seed);
     const QDateTime base(QDate(2023, 1, 1), QTime(8, 0));
     QList<crash::Process> history;
-    int launched = 0, kills = 0, killsInStartup = 0, survived = 0, lost = 0, damaged = 0, failures = 0;
+    int launched = 0, kills = 0, killsInStartup = 0, killsBetween = 0, survived = 0, lost = 0, damaged = 0,
+        failures = 0;
     int pairRounds = 0;
     qint64 startupMs = 150; // the last start-up's length, for the kills inside start-up
     QElapsedTimer total;
@@ -233,9 +238,16 @@ int main(int argc, char *argv[])
             child.killAfterStart = random.bounded(4) != 0;
             child.delayMs = child.killAfterStart ? 5 + static_cast<int>(random.bounded(146))
                                                  : 5 + static_cast<int>(random.bounded(static_cast<int>(startupMs) + 20));
-            const QStringList arguments{options.crashloop, options.work, QStringLiteral("--start"),
-                                        child.process.start.toString(Qt::ISODate), QStringLiteral("--marks"),
-                                        QStringLiteral("--seed"), QString::number(random.generate())};
+            QStringList arguments{options.crashloop, options.work, QStringLiteral("--start"),
+                                  child.process.start.toString(Qt::ISODate), QStringLiteral("--marks"),
+                                  QStringLiteral("--seed"), QString::number(random.generate())};
+            if (!pair && round % 3 == 1) {
+                // It dies by itself; the kill from outside only ends a hang.
+                child.dieBetween = 1 + static_cast<int>(random.bounded(3));
+                child.killAfterStart = true;
+                child.delayMs = 20000;
+                arguments << QStringLiteral("--die-between") << QString::number(child.dieBetween);
+            }
             child.pid = launch(arguments, &child.output, errorLog);
             if (child.pid < 0) {
                 std::fprintf(stderr, "crashrun: cannot start %s\n", qPrintable(options.crashloop));
@@ -250,9 +262,20 @@ int main(int argc, char *argv[])
             if (child.startedAtMs > 0 && !pair)
                 startupMs = child.startedAtMs;
             history.append(child.process);
-            if (child.process.killed && !child.hung) {
+            const bool died = child.dieBetween == 0 ||
+                              (!child.sentKill && !child.process.lines.isEmpty() &&
+                               child.process.lines.last().startsWith(QLatin1String("dying ")));
+            if (child.process.killed && !child.hung && died) {
                 ++kills;
                 killsInStartup += child.process.started() ? 0 : 1;
+                killsBetween += child.dieBetween > 0 ? 1 : 0;
+            } else if (!died) {
+                roundFailed = true;
+                ++failures;
+                std::printf("round %d: the run of %s did not die after statement %d of an answer\n", round,
+                            qPrintable(child.process.start.toString(Qt::ISODate)), child.dieBetween);
+                for (const QString &line : child.process.lines)
+                    std::printf("  | %s\n", qPrintable(line));
             } else {
                 roundFailed = true;
                 ++failures;
@@ -265,6 +288,12 @@ int main(int argc, char *argv[])
         const crash::Findings findings = crash::check(database, history, true);
         const int killedThisRound = static_cast<int>(std::count_if(
             children.cbegin(), children.cend(), [](const Child &c) { return c.process.killed && !c.hung; }));
+        if (!findings.clean() || roundFailed) {
+            for (const Child &child : std::as_const(children)) {
+                if (child.dieBetween > 0)
+                    std::printf("round %d: killed itself after statement %d of an answer\n", round, child.dieBetween);
+            }
+        }
         if (findings.clean() && !roundFailed) {
             survived += killedThisRound;
         } else {
@@ -312,8 +341,9 @@ int main(int argc, char *argv[])
         }
     }
     std::printf("crash loop: %d runs (%d rounds with two copies at once), %d killed: %d in start-up, %d while"
-                " answering; %.1f s\n",
-                launched, pairRounds, kills, killsInStartup, kills - killsInStartup, total.elapsed() / 1000.0);
+                " answering (%d of them between the writes of one answer); %.1f s\n",
+                launched, pairRounds, kills, killsInStartup, kills - killsInStartup, killsBetween,
+                total.elapsed() / 1000.0);
     std::printf("reported done: %d answers, %d check marks, %d started runs\n", answered, marked, startedRuns);
     std::printf("stored: %d history rows, %d usage-log rows (one per start: %d runs got through start-up,"
                 " %d were launched)\n",

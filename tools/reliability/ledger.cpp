@@ -15,6 +15,12 @@ namespace {
 const char *const kIntegrity = "PRAGMA integrity_check";
 const char *const kHistory = "SELECT ID, DATE_TIME FROM \"qbank:qbrecord\"";
 const char *const kQuestions = "SELECT ID, HANTEI, study_date, CKMARK FROM QBANK";
+// Questions whose judgement or study date is not that of their last history
+// row: an answer stored in part (the judgement without its row, or the reverse).
+const char *const kHalfStored =
+    "SELECT q.ID, q.HANTEI, q.study_date, h.HANTEI, h.study_date FROM QBANK q"
+    " LEFT JOIN \"qbank:qbrecord\" h ON h.rowid = (SELECT max(rowid) FROM \"qbank:qbrecord\" WHERE ID = q.ID)"
+    " WHERE q.HANTEI IS NOT h.HANTEI OR q.study_date IS NOT h.study_date";
 const char *const kUsage = "SELECT rowid, START_DATE_TIME, END_DATE_TIME FROM \"qbank:gcount\"";
 
 // The running totals of the history and the columns they group by; each must
@@ -179,6 +185,16 @@ Findings check(const QString &databasePath, const QList<Process> &processes, boo
                     findings.wrong.append(QStringLiteral("%1 disagrees with the history in %2 rows")
                                               .arg(QString::fromLatin1(table))
                                               .arg(query.value(0).toInt()));
+            }
+
+            // Each answer whole: the question row agrees with its last history row.
+            query.exec(QString::fromLatin1(kHalfStored));
+            while (query.next()) {
+                const auto shown = [&](int column) {
+                    return query.isNull(column) ? QStringLiteral("null") : query.value(column).toString();
+                };
+                findings.lost.append(QStringLiteral("question %1 holds %2 %3 but its last history row %4 %5")
+                                         .arg(query.value(0).toString(), shown(1), shown(2), shown(3), shown(4)));
             }
 
             // Question rows: judgement, day and check mark of the last round.

@@ -40,11 +40,13 @@ struct Findings
 
 // Checks the database file against the given processes: the integrity of
 // the file, every reported answer stored with its question's judgement and
-// day, no history row that no process tried to write, running totals that
-// agree with the history, the check marks and
-// judgements left by the last round that touched each question, and one
-// usage-log row per start. With lastRoundOnly only the answers and the
-// usage rows of the last round are checked (the quick check after a kill).
+// day, every question's judgement and day those of its last history row (no
+// answer stored in part, whoever wrote it), no history row that no process
+// tried to write, running totals that agree with the history, the check
+// marks and judgements left by the last round that touched each question,
+// and one usage-log row per start. With lastRoundOnly only the answers and
+// the usage rows of the last round are checked (the quick check after a
+// kill); the whole-answer check covers every question either way.
 Findings check(const QString &databasePath, const QList<Process> &processes, bool lastRoundOnly);
 
 } // namespace crash
