@@ -2,10 +2,14 @@
 // a full disk or a folder that cannot be written, and a restore from the
 // usage page, also when the file was refused and while another window has it.
 #include "test_answering_helpers.h"
+#include "test_plan_helpers.h"
 
 #include "db/backup.h"
+#include "plan/number_grid.h"
 
 #include <QApplication>
+#include <QDateEdit>
+#include <QStackedWidget>
 #include <QTextStream>
 #include <QtTest>
 #include <cstring>
@@ -339,6 +343,83 @@ private slots:
         // What was replaced is kept whole, with the run that ended at the restore.
         QCOMPARE(db::backup::answersIn(before), qint64(3));
         QCOMPARE(db::backup::list(backupFolder(fixture)).size(), 3);
+    }
+
+    // The plan page keeps nothing of the file replaced: its exam date, past
+    // mock exams, a result on show and an unfinished exam; restoring the
+    // copy made before the restore brings all of them back.
+    void restoreShowsThePlanOfTheRestoredFile()
+    {
+        ts::Fixture fixture(pt::bank(35, 20, 45));
+        const QDateTime morning(QDate(2023, 10, 1), QTime(9, 0));
+        QString daysWithoutDate;
+        {
+            ts::Window window(fixture, morning); // the day's backup: no plan yet
+            daysWithoutDate = window->edtRemainderday->text();
+            window->planPage->dteExamDate->setDate(QDate(2023, 10, 15));
+            window->btnExamDateSetClick();
+            window->btnMockStartClick();
+            for (int position = 0; position < 3; ++position) {
+                window->grdMockNumbersClick(position);
+                pt::choose(window, true);
+            }
+            window->btnMockFinishClick();
+            window->btnMockStartClick();
+            pt::choose(window, false);
+            // No restore while the exam runs: it lives in this file.
+            window.dialogs.chosenItem = 0;
+            const qsizetype asked = window.dialogs.questions.size();
+            window->btnRestore->click();
+            QCOMPARE(window.dialogs.messages.last(),
+                     QStringLiteral("模擬試験の途中は復元できません。試験を終えるか、プログラムを終了して試験を中断してから復元してください。"));
+            QVERIFY(window.dialogs.offeredItems.isEmpty());
+            QCOMPARE(window.dialogs.questions.size(), asked);
+            QVERIFY(window->mockExam);
+            QCOMPARE(db::backup::list(backupFolder(fixture)).size(), 1);
+        } // closed during the second exam: it is left unfinished
+        ts::Window window(fixture, morning.addSecs(3600));
+        const plan::Widgets &page = *window->planPage;
+        QCOMPARE(page.dbgMockResults->model()->rowCount(), 1);
+        QVERIFY(page.btnMockResume->isEnabled());
+        window->btnMockShowResultClick();
+        QCOMPARE(page.stack->currentWidget(), page.resultView);
+        QVERIFY(!page.lblMockSummary->text().isEmpty());
+        QCOMPARE(window->edtAnsRC->text(), QStringLiteral("3"));
+
+        window.dialogs.chosenItem = 0; // the morning's backup
+        window->btnRestore->click();
+        QVERIFY2(window.dialogs.errors.isEmpty(), qPrintable(window.dialogs.errors.join('\n')));
+        QCOMPARE(page.stack->currentWidget(), page.planView);
+        QCOMPARE(page.dteExamDate->text(), QStringLiteral("未設定"));
+        QVERIFY2(page.lblExamDays->text().contains(QStringLiteral("未設定")), qPrintable(page.lblExamDays->text()));
+        QCOMPARE(window->edtRemainderday->text(), daysWithoutDate);
+        QCOMPARE(page.dbgMockResults->model()->rowCount(), 0);
+        QVERIFY(!page.btnMockResume->isEnabled());
+        QCOMPARE(page.lblUnfinished->text(), QString());
+        QCOMPARE(page.edtForecast[3][1]->text(), QStringLiteral("0")); // answered, all fields
+        // The result view and the exam view hold nothing of the replaced file.
+        QCOMPARE(page.shownResult, qint64(-1));
+        QCOMPARE(page.dbgMockAnswers->model()->rowCount(), 0);
+        QCOMPARE(page.lblMockSummary->text(), QString());
+        QCOMPARE(page.edtMockScore[3]->text(), QString());
+        QVERIFY(page.grdMockNumbers->cells().isEmpty());
+        QCOMPARE(page.qryMockExam->recordCount(), 0);
+        window->btnMockWrongClick(); // nothing to load: no result is shown
+        QCOMPARE(window->edtRC->text(), QString());
+
+        // Back to the file as it was: its plan is shown again.
+        window.dialogs.chosenItem = 0; // newest first: the copy made before the restore
+        window->btnRestore->click();
+        QVERIFY2(window.dialogs.errors.isEmpty(), qPrintable(window.dialogs.errors.join('\n')));
+        QCOMPARE(page.dteExamDate->date(), QDate(2023, 10, 15));
+        QCOMPARE(window->edtRemainderday->text(), QStringLiteral("14"));
+        QCOMPARE(page.dbgMockResults->model()->rowCount(), 1);
+        QVERIFY(page.btnMockResume->isEnabled());
+        QVERIFY2(page.lblUnfinished->text().contains(QStringLiteral("解答 1／100問")), qPrintable(page.lblUnfinished->text()));
+        QCOMPARE(page.edtForecast[3][1]->text(), QStringLiteral("3"));
+        window->btnMockResumeClick();
+        QVERIFY(window->mockExam);
+        QCOMPARE(pt::exam(window).answeredCount(), 1);
     }
 
     void restoreWhenTheFileWasRefused()

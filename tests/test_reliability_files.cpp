@@ -324,9 +324,11 @@ private slots:
             QElapsedTimer waited;
             waited.start();
             const Opened opened = openWindow(folder.path());
-            // The file is tried once: one wait for the lock (5 s), not one
-            // before the window appears and another before the error box.
-            QVERIFY2(waited.elapsed() < 9000, qPrintable(QString::number(waited.elapsed())));
+            // The file is tried once: one wait for the lock, not one before
+            // the window appears and another before the error box. Each wait
+            // lasts the whole busy timeout (5 s), so two can never take less
+            // than 10 s.
+            QVERIFY2(waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
             QCOMPARE(opened.errors.size(), 1);
             QVERIFY2(opened.errors.first().contains(QStringLiteral("は別のプログラムが使用中のため開けません")),
                      qPrintable(opened.errors.first()));

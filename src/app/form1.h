@@ -254,7 +254,8 @@ public:
     // Writes the day's backup once the start-up is done; a failure is told
     // once, in a plain message, and studying goes on.
     void backUpAtStart();
-    // Puts a backup in place of the study file and runs the start-up on it.
+    // Puts a backup in place of the study file and runs the start-up on it
+    // (never while a mock exam runs: btnRestoreClick refuses that).
     void restoreBackup(const QString &backupPath);
 
     // ---- List and help pages ------------------------------------------------

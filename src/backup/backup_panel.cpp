@@ -64,6 +64,12 @@ void TForm1::backUpAtStart()
 void TForm1::btnRestoreClick()
 {
     guard([this] {
+        // A running mock exam lives in the current file; it is finished, or
+        // suspended by closing the program, before that file is replaced.
+        if (mockExam) {
+            showMessage(backuptexts::kFinishMockExamFirst);
+            return;
+        }
         const QString folder = database.backupFolder();
         QList<db::backup::Entry> backups = db::backup::list(folder);
         if (backups.isEmpty()) {
@@ -90,12 +96,6 @@ void TForm1::btnRestoreClick()
 
 void TForm1::restoreBackup(const QString &backupPath)
 {
-    // A running mock exam lives in the current file; it is finished, or
-    // suspended by closing the program, before that file is replaced.
-    if (mockExam) {
-        showMessage(backuptexts::kFinishMockExamFirst);
-        return;
-    }
     // This run ends on the file it started on: its usage-log row is
     // completed there, before that file is kept and replaced.
     const qint64 runRow = runRowId;
@@ -112,8 +112,15 @@ void TForm1::restoreBackup(const QString &backupPath)
         runRowId = database.isOpen() ? runRow : -1;
         throw;
     }
-    // The start-up again, on the restored file: its figures, lists and
-    // charts, and a new run in its usage log.
+    // Nothing read from the replaced file stays in the window: every data
+    // set is closed (a table reads its rows page by page, a question list
+    // its texts when shown, and either would read them from the restored
+    // file), and the start-up opens again what it opens on any file: its
+    // figures, lists and charts, the plan page, and a new run in its log.
+    for (db::Query *query : findChildren<db::Query *>())
+        query->close();
+    for (db::Table *table : findChildren<db::Table *>())
+        table->close();
     m_openFailure.reset();
     FormCreate();
     openPlanPage();
