@@ -199,7 +199,7 @@ private slots:
             {
                 TForm1 window(target.path(), Services{&clock, &dialogs, nullptr});
                 window.completeStartUp();
-                QCOMPARE(window.PageControl1->count(), 10);
+                QCOMPARE(window.PageControl1->count(), 11);
                 QCOMPARE(window.edtStartRC->text(), QString()); // nothing was opened
             }
             QCOMPARE(dialogs.errors.size(), 1);
