@@ -308,6 +308,10 @@ private slots:
 
     void databaseLockedByAnotherProgram()
     {
+        // Long enough that a second wait could not hide in the time a
+        // start-up takes besides.
+        constexpr int kWait = 3000;
+        const ts::ShortBusyTimeout wait(kWait);
         QTemporaryDir folder;
         const QString path = copyInto(*m_fixture, folder.path(), true);
         {
@@ -326,9 +330,9 @@ private slots:
             const Opened opened = openWindow(folder.path());
             // The file is tried once: one wait for the lock, not one before
             // the window appears and another before the error box. Each wait
-            // lasts the whole busy timeout (5 s), so two can never take less
-            // than 10 s.
-            QVERIFY2(waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+            // lasts the whole busy timeout, so two never take less than two.
+            QVERIFY2(waited.elapsed() >= kWait && waited.elapsed() < 2 * kWait,
+                     qPrintable(QString::number(waited.elapsed())));
             QCOMPARE(opened.errors.size(), 1);
             QVERIFY2(opened.errors.first().contains(QStringLiteral("は別のプログラムが使用中のため開けません")),
                      qPrintable(opened.errors.first()));

@@ -2,6 +2,7 @@
 
 #include "db/error.h"
 #include "db/schema.h"
+#include "db/sqlite_library.h"
 #include "db/stale_log.h"
 #include "db/summary.h"
 
@@ -20,6 +21,7 @@ namespace db {
 namespace {
 
 QAtomicInt connectionCounter;
+QAtomicInt busyTimeoutMs = 5000;
 
 // Primary result codes of SQLite that call for their own explanation.
 enum EngineCode : int {
@@ -57,6 +59,10 @@ const char *const kProbeWrite = "PRAGMA user_version = %1";
 const char *const kProbeEnd = "ROLLBACK";
 
 } // namespace
+
+void setBusyTimeout(int milliseconds) { busyTimeoutMs.storeRelaxed(qMax(0, milliseconds)); }
+
+int busyTimeout() { return busyTimeoutMs.loadRelaxed(); }
 
 QString engineMessage(int code, const QString &engineText)
 {
@@ -159,7 +165,7 @@ void Database::open()
     QUrl url = QUrl::fromLocalFile(QFileInfo(filePath()).absoluteFilePath());
     url.setQuery(QStringLiteral("mode=rw"));
     connection.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout()));
     if (!connection.open())
         throw openError(connection.lastError());
     // Until the file has been accepted, closing the connection must not copy
@@ -168,6 +174,9 @@ void Database::open()
     sqlite3 *native = nativeHandle();
     sqlite3_db_config(native, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     try {
+        // db::Statement runs on this connection through the program's own
+        // SQLite: that must be the library behind the driver.
+        requireOneSqlite(connection);
         // Nothing is written before the file has shown that it is a study
         // database: switching an empty file to the write-ahead log would
         // already write into it.

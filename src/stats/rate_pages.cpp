@@ -22,17 +22,6 @@ GridColumn column(const char *field, const char *title, int width, Qt::Alignment
     return GridColumn{QString::fromLatin1(field), QString::fromUtf8(title), width, alignment};
 }
 
-// A few titles are wider in the Japanese face than the width the layout
-// gives their column: such a column is widened to its title.
-void widenToTitles(DBGrid *grid)
-{
-    QHeaderView *header = grid->horizontalHeader();
-    for (int i = 0; i < header->count(); ++i) {
-        if (header->sectionSize(i) < header->sectionSizeHint(i))
-            grid->setColumnWidth(i, header->sectionSizeHint(i));
-    }
-}
-
 QLabel *boldLabel(QWidget *parent, const QString &text, int x, int y)
 {
     QLabel *label = makeLabel(parent, text, x, y);
@@ -140,8 +129,8 @@ void TForm1::buildRatePages()
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         selection.setColor(QPalette::Inactive, role, selection.color(QPalette::Active, role));
     dbgQuestCRate->setPalette(selection);
-    stats::fitTextColumns(dbgQuestCRate, {1, 3, 4});
-    widenToTitles(dbgQuestCRate);
+    stats::fitTextColumns(dbgQuestCRate, {1});
+    stats::fitCategoryAndKeyword(dbgQuestCRate, 3, 4);
     dbgQuestCRate->setCellColorHook(
         [this](int row, int column, bool selectedRow) { return dbgQuestCRateDrawColumnCell(row, column, selectedRow); });
 
@@ -172,7 +161,6 @@ void TForm1::buildRatePages()
     dbgMcatCRate->setGeometry(3, 64, 830, 773);
     dbgMcatCRate->setRowSelect(false);
     stats::fitTextColumns(dbgMcatCRate, {1, 2});
-    widenToTitles(dbgMcatCRate);
     // Rows low enough for all 23 categories to show without scrolling.
     dbgMcatCRate->verticalHeader()->setMinimumSectionSize(30);
     dbgMcatCRate->verticalHeader()->setDefaultSectionSize(30);
@@ -202,7 +190,6 @@ void TForm1::buildRatePages()
     dbgExamCRate->setGeometry(3, 43, 677, 543);
     dbgExamCRate->setRowSelect(false);
     stats::fitTextColumns(dbgExamCRate, {0});
-    widenToTitles(dbgExamCRate);
     dbgExamCRate->setCellColorHook(
         [this](int row, int column, bool selectedRow) { return dbgExamCRateDrawColumnCell(row, column, selectedRow); });
     dbgAnsDateCRate = new DBGrid(dsoAnsDateCRate,
@@ -217,7 +204,6 @@ void TForm1::buildRatePages()
     dbgAnsDateCRate->setObjectName(QStringLiteral("dbgAnsDateCRate"));
     dbgAnsDateCRate->setGeometry(696, 43, 563, 543);
     dbgAnsDateCRate->setRowSelect(false);
-    widenToTitles(dbgAnsDateCRate);
     dbgAnsDateCRate->setCellColorHook([this](int row, int column, bool selectedRow) {
         return dbgAnsDateCRateDrawColumnCell(row, column, selectedRow);
     });

@@ -4,6 +4,7 @@
 
 #include "app/form1.h"
 #include "app/services.h"
+#include "db/database.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -160,5 +161,22 @@ private:
 // what the child printed; on a failed or refused child, *ok is false and the
 // text says why. The folders the child works in must be open to that user.
 QString runUnprivileged(const QStringList &arguments, bool *ok);
+
+// Shortens the wait for a lock of another connection while it lives, for a
+// test that holds the lock throughout: a longer wait shows nothing more.
+class ShortBusyTimeout
+{
+public:
+    explicit ShortBusyTimeout(int milliseconds = 200) : m_previous(db::busyTimeout())
+    {
+        db::setBusyTimeout(milliseconds);
+    }
+    ~ShortBusyTimeout() { db::setBusyTimeout(m_previous); }
+    ShortBusyTimeout(const ShortBusyTimeout &) = delete;
+    ShortBusyTimeout &operator=(const ShortBusyTimeout &) = delete;
+
+private:
+    int m_previous;
+};
 
 } // namespace ts
