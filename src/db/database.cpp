@@ -168,15 +168,20 @@ void Database::open()
     connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout()));
     if (!connection.open())
         throw openError(connection.lastError());
-    // Until the file has been accepted, closing the connection must not copy
-    // the log into the file (SQLite does that when the last connection
-    // closes, and also removes the log): a refused file stays as it was.
-    sqlite3 *native = nativeHandle();
-    sqlite3_db_config(native, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3 *native = nullptr;
     try {
         // db::Statement runs on this connection through the program's own
-        // SQLite: that must be the library behind the driver.
+        // SQLite: that must be the library behind the driver, before the
+        // program's SQLite is called on it. (A log beside the file has been
+        // checked with it already, so the driver's own close copies nothing
+        // wrong into the file.)
         requireOneSqlite(connection);
+        // Until the file has been accepted, closing the connection must not
+        // copy the log into the file (SQLite does that when the last
+        // connection closes, and also removes the log): a refused file stays
+        // as it was.
+        native = nativeHandle();
+        sqlite3_db_config(native, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         // Nothing is written before the file has shown that it is a study
         // database: switching an empty file to the write-ahead log would
         // already write into it.
