@@ -232,6 +232,7 @@ void TForm1::refreshStatisticsAfterAnswer()
     qryAnsDateCRate->replace(QString::fromLatin1(stats::sql::kDayRates));
     DBNavigator5->last();
     RefreshMenuStatistics();
+    RefreshReviewQueue();
 }
 
 void TForm1::Button16Click()
