@@ -114,6 +114,7 @@ void TForm1::completeStartUp()
     buildPlanPage();
     FormCreate();
     openPlanPage();
+    backUpAtStart();
 }
 
 bool TForm1::event(QEvent *event)

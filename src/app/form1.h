@@ -55,6 +55,9 @@ public:
     // ---- Life cycle --------------------------------------------------------
     void FormCreate();
     void FormDestroy();
+    // FormDestroy when the process ends without its display (at exit()):
+    // errors go to the given dialogs, the bound grids are not updated.
+    void endWithoutDisplay(Dialogs &dialogs);
 
     // ---- Handlers ----------------------------------------------------------
     // Answering
@@ -244,6 +247,18 @@ public:
     QString saveDialogFileName;
     // -- export: further members below this line --
 
+    // ---- Usage page: the study file and its backups -------------------------
+    QLineEdit *edtStudyFile = nullptr;
+    QLineEdit *edtBackupFolder = nullptr;
+    QPushButton *btnRestore = nullptr;
+    void btnRestoreClick();
+    // Writes the day's backup once the start-up is done; a failure is told
+    // once, in a plain message, and studying goes on.
+    void backUpAtStart();
+    // Puts a backup in place of the study file and runs the start-up on it
+    // (never while a mock exam runs: btnRestoreClick refuses that).
+    void restoreBackup(const QString &backupPath);
+
     // ---- List and help pages ------------------------------------------------
     DBGrid *dbgQuestSelect = nullptr;
     QLabel *Label112 = nullptr;
@@ -356,6 +371,9 @@ private:
     // Fills the menu page's figures before the window first appears; FormCreate
     // sets them again in its order and reports any failure.
     void showMenuFiguresEarly();
+    // Opens the database unless it is open; a failed open is remembered and
+    // thrown again, so that start-up tries the file only once.
+    void openDatabaseOnce();
     void buildMenuTopBar();
     void buildAnswerPage();
     void buildListPage();
@@ -365,6 +383,9 @@ private:
     void buildHistoryPage();
     void buildPointsPage();
     void buildUsagePage();
+    void buildBackupPanel();
+    // Completes this run's usage-log row (the shutdown's writes).
+    void completeRunRow();
     void buildHelpPage();
 
     std::unique_ptr<Clock> m_ownClock;
@@ -375,4 +396,5 @@ private:
     UrlOpener *m_urls = nullptr;
     bool m_destroyed = false;
     bool m_startUpComplete = false;
+    std::unique_ptr<AppError> m_openFailure;
 };

@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "app/language.h"
+#include "app/session_end.h"
 #include "db/statement.h"
 
 #include <QGuiApplication>
@@ -48,7 +49,7 @@ const char *const kQuestionCount = "SELECT count(*) FROM QBANK";
 void TForm1::showMenuFiguresEarly()
 {
     try {
-        database.open();
+        openDatabaseOnce();
         db::Statement count(database, QString::fromLatin1(kQuestionCount));
         count.step();
         edtAllRC->setText(QString::number(count.value(0).toLongLong()));
@@ -60,11 +61,26 @@ void TForm1::showMenuFiguresEarly()
     }
 }
 
+void TForm1::openDatabaseOnce()
+{
+    if (database.isOpen())
+        return;
+    // A refused file is refused once per start: a file locked by another
+    // program would otherwise keep the window waiting for its lock twice.
+    if (m_openFailure)
+        throw *m_openFailure;
+    try {
+        database.open();
+    } catch (const AppError &error) {
+        m_openFailure = std::make_unique<AppError>(error);
+        throw;
+    }
+}
+
 void TForm1::FormCreate()
 {
     guard([this] {
-        if (!database.isOpen())
-            database.open();
+        openDatabaseOnce();
         qryVersion->replace(QString::fromLatin1(kVersionStatement));
         tblAnsRecord->open();
         tblProgSCount->open();
@@ -78,6 +94,7 @@ void TForm1::FormCreate()
         tblProgSCount->setField(QStringLiteral("START_DATE_TIME"), runStart);
         tblProgSCount->last();
         runRowId = tblProgSCount->rowId();
+        sessionend::completeRunAtExit(this);
 
         edtStartRC->setText(QString::number(tblProgSCount->recordCount()));
         edtAllRC->setText(QString::number(qryQuestSelect->recordCount()));
@@ -99,25 +116,37 @@ void TForm1::FormCreate()
     });
 }
 
+void TForm1::endWithoutDisplay(Dialogs &dialogs)
+{
+    m_dialogs = &dialogs;
+    // The grid bound to the usage log is not told: the display is gone.
+    tblProgSCount->blockSignals(true);
+    FormDestroy();
+}
+
 void TForm1::FormDestroy()
 {
     if (m_destroyed)
         return;
     m_destroyed = true;
+    sessionend::forgetAtExit(this);
     suspendMockExam();
     if (runRowId < 0)
         return; // the run was never logged: start-up stopped before that
-    guard([this] {
-        tblProgSCount->moveTo(tblProgSCount->rowOfId(runRowId));
-        if (tblProgSCount->rowId() != runRowId)
-            throw AppError(QStringLiteral("この起動の利用記録が見つかりません"));
-        tblProgSCount->edit();
-        const QDateTime end = clock().now();
-        tblProgSCount->setField(QStringLiteral("END_DATE_TIME"), end);
-        const int seconds = lifecycle::studySeconds(runStart, end);
-        tblProgSCount->setField(QStringLiteral("STUDY_TIME"), QTime(0, 0).addSecs(seconds));
-        tblProgSCount->setField(QStringLiteral("STUDY_DATE"), end.date());
-        tblProgSCount->setField(QStringLiteral("STUDY_SEC"), seconds);
-        tblProgSCount->last();
-    });
+    guard([this] { completeRunRow(); });
+}
+
+void TForm1::completeRunRow()
+{
+    tblProgSCount->moveTo(tblProgSCount->rowOfId(runRowId));
+    if (tblProgSCount->rowId() != runRowId)
+        throw AppError(QStringLiteral("この起動の利用記録が見つかりません"));
+    tblProgSCount->edit();
+    const QDateTime end = clock().now();
+    tblProgSCount->setField(QStringLiteral("END_DATE_TIME"), end);
+    const int seconds = lifecycle::studySeconds(runStart, end);
+    tblProgSCount->setField(QStringLiteral("STUDY_TIME"), QTime(0, 0).addSecs(seconds));
+    tblProgSCount->setField(QStringLiteral("STUDY_DATE"), end.date());
+    tblProgSCount->setField(QStringLiteral("STUDY_SEC"), seconds);
+    tblProgSCount->last();
 }

@@ -3,9 +3,11 @@
 #include "db/error.h"
 #include "db/schema.h"
 #include "db/sqlite_library.h"
+#include "db/stale_log.h"
 #include "db/summary.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -119,6 +121,8 @@ QString Database::filePath() const
     return QDir(m_folder).filePath(QString::fromLatin1(kDatabaseFileName));
 }
 
+QString Database::backupFolder() const { return QDir(m_folder).filePath(QStringLiteral("backups")); }
+
 Error Database::openError(const QSqlError &error) const
 {
     const QString plain = error.databaseText().trimmed().isEmpty() ? error.text().trimmed()
@@ -149,6 +153,10 @@ Error Database::openError(const QSqlError &error) const
 void Database::open()
 {
     close();
+    m_keptCopies.clear();
+    refuseEmptyFile();
+    if (QFileInfo::exists(filePath()) && stalelog::present(filePath()) && !stalelog::inUse(filePath()))
+        takeInLeftoverLog();
     QSqlDatabase connection = QSqlDatabase::contains(m_connectionName)
                                   ? QSqlDatabase::database(m_connectionName, false)
                                   : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
@@ -160,10 +168,20 @@ void Database::open()
     connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout()));
     if (!connection.open())
         throw openError(connection.lastError());
+    sqlite3 *native = nullptr;
     try {
         // db::Statement runs on this connection through the program's own
-        // SQLite: that must be the library behind the driver.
+        // SQLite: that must be the library behind the driver, before the
+        // program's SQLite is called on it. (A log beside the file has been
+        // checked with it already, so the driver's own close copies nothing
+        // wrong into the file.)
         requireOneSqlite(connection);
+        // Until the file has been accepted, closing the connection must not
+        // copy the log into the file (SQLite does that when the last
+        // connection closes, and also removes the log): a refused file stays
+        // as it was.
+        native = nativeHandle();
+        sqlite3_db_config(native, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         // Nothing is written before the file has shown that it is a study
         // database: switching an empty file to the write-ahead log would
         // already write into it.
@@ -176,6 +194,49 @@ void Database::open()
         connection.close();
         throw;
     }
+    sqlite3_db_config(native, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
+
+void Database::refuseEmptyFile() const
+{
+    // SQLite reads an empty file as an empty database, and removes a log
+    // lying beside it at the first read.
+    const QFileInfo file(filePath());
+    if (file.isFile() && file.size() == 0) {
+        throw Error(QStringLiteral("データベース %1 は Brenquil のデータベースではありません（no such table: %2）")
+                        .arg(filePath(), QStringList{QString::fromLatin1(kVersionTable),
+                                                     QString::fromLatin1(kQuestionsTable),
+                                                     QString::fromLatin1(kHistoryTable),
+                                                     QString::fromLatin1(kUsageTable)}
+                                             .join(QStringLiteral(", "))));
+    }
+}
+
+void Database::takeInLeftoverLog()
+{
+    const QString path = filePath();
+    const QString log = stalelog::logPath(path);
+    QString kept;
+    try {
+        kept = stalelog::keepAside(path, backupFolder(), QDateTime::currentDateTime());
+    } catch (const Error &error) {
+        throw Error(QStringLiteral("データベース %1 の横に、前回の終了までに書き込まれなかった記録 %2 が残っています。"
+                                   "念のための写しを %3 に保存できないため、開きません。"
+                                   "ディスクの空きとフォルダーに書き込みできるかを確かめてください（%4）")
+                        .arg(path, log, backupFolder(), error.message()));
+    }
+    bool openedMeanwhile = false;
+    const QString problem = stalelog::check(path, &openedMeanwhile);
+    if (openedMeanwhile || problem.isEmpty()) {
+        m_keptCopies = kept;
+        return; // the log belongs to the file, or another copy of the program now uses both
+    }
+    stalelog::restoreKept(path, kept);
+    throw Error(QStringLiteral("データベース %1 を開きません。前回の終了までに書き込まれなかった記録 %2 が残っていましたが、"
+                               "このファイルと合いません（ファイルが置き換えられたか、壊れています）。"
+                               "どちらのファイルも元のまま残し、写しを %3 に保存しました。"
+                               "バックアップに戻すには、利用状況のページの「バックアップから復元」を使ってください（%4）")
+                    .arg(path, log, kept, problem));
 }
 
 void Database::requireTables(QSqlDatabase &connection) const
@@ -268,6 +329,31 @@ void Database::probeWriting(QSqlDatabase &connection) const
         throw openError(failure);
 }
 
+bool Database::fileHasMoved() const
+{
+    int moved = 0;
+    return sqlite3_file_control(nativeHandle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
+void Database::foldLogIntoFile() const
+{
+    // SQLite copies the log into a file that has moved neither when the
+    // connection closes nor later, and leaves the log at the old name. The
+    // answers stored before the move belong to the moved file: they are
+    // copied into it now, and the log at the old name is emptied.
+    sqlite3_wal_checkpoint_v2(nativeHandle(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+void Database::requireFileInPlace() const
+{
+    if (!fileHasMoved())
+        return;
+    foldLogIntoFile();
+    throw Error(QStringLiteral("データベース %1 が移動されたか削除されたため、書き込めません。この操作は記録されていません。"
+                               "プログラムを終了し、ファイルを元の場所に戻してから起動し直してください")
+                    .arg(filePath()));
+}
+
 bool Database::isOpen() const
 {
     return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
@@ -275,8 +361,11 @@ bool Database::isOpen() const
 
 void Database::close()
 {
-    if (QSqlDatabase::contains(m_connectionName))
-        QSqlDatabase::database(m_connectionName, false).close();
+    if (!isOpen())
+        return;
+    if (fileHasMoved())
+        foldLogIntoFile();
+    QSqlDatabase::database(m_connectionName, false).close();
 }
 
 sqlite3 *Database::nativeHandle() const

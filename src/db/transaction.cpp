@@ -19,6 +19,7 @@ void run(const Database &database, const char *text)
 
 Transaction::Transaction(const Database &database) : m_database(database)
 {
+    m_database.requireFileInPlace();
     run(m_database, kBegin);
     m_active = true;
 }

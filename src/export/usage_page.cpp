@@ -55,4 +55,6 @@ void TForm1::buildUsagePage()
 
     dbnProgSCount = new DBNavigator(dsoProgSCount, page);
     dbnProgSCount->setObjectName(QStringLiteral("dbnProgSCount"));
+
+    buildBackupPanel();
 }

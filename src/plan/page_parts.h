@@ -56,6 +56,9 @@ void showExamQuestion(TForm1 &form);
 void showPastResults(TForm1 &form);
 // Shows the result view of a finished exam.
 void showResult(TForm1 &form, qint64 examId);
+// Shows the plan view with nothing left of an exam shown before: the exam
+// and result views are emptied (their figures came from the file open then).
+void clearShownExams(TForm1 &form);
 // Scores and stores the running exam and shows its result. On a failure the
 // exam keeps running (or stays resumable) and nothing of it is stored.
 void finishRunningExam(TForm1 &form, bool timedOut);

@@ -216,6 +216,8 @@ void TForm1::buildPlanPage()
 
 void TForm1::openPlanPage()
 {
+    // After a restore the page may still show an exam of the file replaced.
+    plan::clearShownExams(*this);
     // A window whose start-up failed has shown that failure already.
     if (!database.isOpen())
         return;
