@@ -13,13 +13,6 @@
 
 namespace answering {
 
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
-}
-
 QColor windowColor(const QWidget *widget) { return widget->palette().color(QPalette::Base); }
 
 QColor windowTextColor(const QWidget *widget)
@@ -31,15 +24,6 @@ QColor windowTextColor(const QWidget *widget)
 } // namespace answering
 
 namespace {
-
-// The window's font families at another size, bold or not.
-QFont sizedFont(const QWidget *widget, int pixelSize, bool bold)
-{
-    QFont font = widget->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 template <typename Widget>
 Widget *named(Widget *widget, const char *name)
@@ -81,7 +65,7 @@ QLineEdit *bigReadOnlyEdit(QWidget *parent, const char *name, int pixelSize, con
     edit->setFocusPolicy(Qt::NoFocus);
     edit->setFont(sizedFont(edit, pixelSize, true));
     edit->setAlignment(Qt::AlignCenter);
-    answering::setTextColor(edit, color);
+    setTextColor(edit, color);
     return edit;
 }
 
@@ -117,7 +101,7 @@ void TForm1::buildAnswerPage()
     strip->setSpacing(2);
 
     auto dbEdit = [this](QWidget *parent, const char *field, const char *name) {
-        return named(new DBEdit(dsoQuestSelect, QString::fromLatin1(field), parent), name);
+        return makeBoundEdit(dsoQuestSelect, field, parent, name);
     };
 
     QHBoxLayout *first = stripRow();
@@ -177,11 +161,7 @@ void TForm1::buildAnswerPage()
     addField(second, edtSnow, 66);
     auto *slash = new QLabel(QStringLiteral("／"), pnlCommon);
     slash->setFont(sizedFont(slash, 24, true));
-    {
-        QPalette palette = slash->palette();
-        palette.setColor(QPalette::WindowText, answering::kNavy);
-        slash->setPalette(palette);
-    }
+    setTextColor(slash, answering::kNavy);
     second->addWidget(slash);
     edtSall = bigReadOnlyEdit(pnlCommon, "edtSall", 24, answering::kNavy);
     addField(second, edtSall, 66);
@@ -250,7 +230,7 @@ void TForm1::buildAnswerPage()
     column->addWidget(edtHantei);
     auto *correctLabel = new QLabel(QStringLiteral("正解は"), pnlQuest);
     column->addWidget(correctLabel);
-    dbeCorrect = named(new DBEdit(dsoQuestSelect, QStringLiteral("CORRECT"), pnlQuest), "dbeCorrect");
+    dbeCorrect = makeBoundEdit(dsoQuestSelect, "CORRECT", pnlQuest, "dbeCorrect");
     dbeCorrect->setFont(sizedFont(dbeCorrect, 27, false));
     dbeCorrect->setAlignment(Qt::AlignCenter);
     dbeCorrect->setFocusPolicy(Qt::NoFocus);

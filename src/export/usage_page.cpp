@@ -20,13 +20,9 @@ void TForm1::buildUsagePage()
 {
     QWidget *page = TabSheet5;
 
-    QLabel *versionLabel = exportparts::plainLabel(QStringLiteral("データベースバージョン"), page, "Label153");
-    versionLabel->move(16, 16);
-    versionLabel->adjustSize();
+    QLabel *versionLabel = makeLabel(page, QStringLiteral("データベースバージョン"), 16, 16, "Label153");
     versionLabel->setEnabled(false);
-    dbeSoftver = new DBEdit(dsoVersion, QStringLiteral("softver"), page);
-    dbeSoftver->setObjectName(QStringLiteral("dbeSoftver"));
-    dbeSoftver->setGeometry(16, 50, 320, 32);
+    dbeSoftver = makeBoundEdit(dsoVersion, "softver", page, "dbeSoftver", QRect(16, 50, 320, 32));
     dbeSoftver->setEnabled(false);
 
     // "現在 N 回目のプログラム起動です。" read as one sentence at the top right.
@@ -34,11 +30,11 @@ void TForm1::buildUsagePage()
     auto *row = new QHBoxLayout(sentence);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(exportparts::plainLabel(QStringLiteral("現在"), sentence, "Label48"));
+    row->addWidget(makeLabel(sentence, QStringLiteral("現在"), 0, 0, "Label48"));
     edtStartRC = makeCounter(sentence, "edtStartRC", 0, 0, 80);
     edtStartRC->setFixedSize(80, 32);
     row->addWidget(edtStartRC);
-    row->addWidget(exportparts::plainLabel(QStringLiteral("回目のプログラム起動です。"), sentence, "Label49"));
+    row->addWidget(makeLabel(sentence, QStringLiteral("回目のプログラム起動です。"), 0, 0, "Label49"));
     sentence->adjustSize();
     sentence->move(kRightEdge - sentence->width(), 8);
 

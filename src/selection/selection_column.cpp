@@ -26,24 +26,12 @@ QFrame *makePanel(QWidget *page, const char *name, int x, int y, int width, int 
     return panel;
 }
 
-QLabel *makeCaption(QFrame *panel, const char *name, const QString &text, int x, int y)
-{
-    QLabel *label = makeLabel(panel, text, x, y, name);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    label->adjustSize();
-    return label;
-}
-
 // A caption of fixed size whose text wraps over several lines.
 QLabel *makeWrappedCaption(QFrame *panel, const char *name, const QString &text, int x, int y, int width, int height)
 {
     auto *label = new selection::WrappedCaption(text, panel);
     label->setObjectName(QString::fromLatin1(name));
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
+    label->setFont(boldFont(label));
     label->setGeometry(x, y, width, height);
     return label;
 }
@@ -52,10 +40,7 @@ QLabel *makeWrappedCaption(QFrame *panel, const char *name, const QString &text,
 // group's frame, which stands at kStatusGroupLeft.
 QLabel *makeWrongNote(QFrame *panel, const char *name, int x, int y)
 {
-    QLabel *label = makeLabel(panel, kWrongNote, x, y, name);
-    QPalette blue = label->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    label->setPalette(blue);
+    QLabel *label = makeBlueLabel(panel, kWrongNote, x, y, name);
     selection::fitLabel(label, kStatusGroupLeft - x - 2);
     return label;
 }
@@ -128,13 +113,13 @@ void TForm1::buildSelectionColumn()
     QWidget *page = TabSheet1;
 
     QFrame *panel2 = makePanel(page, "Panel2", 0, 37, 618, 100);
-    makeCaption(panel2, "Label13", QStringLiteral("全てから問題選択"), 13, 8);
+    makeBoldLabel(panel2, QStringLiteral("全てから問題選択"), 13, 8, "Label13");
     makeWrongNote(panel2, "Label6", 7, 68);
     rgpAll = makeRadioGroup(panel2, "rgpAll", kStatusItems, 1, kStatusGroupLeft, -18, 202, 120);
     Button8 = makeRunButton(panel2, "Button8", 506, 22, this, &TForm1::Button8Click);
 
     QFrame *panel5 = makePanel(page, "Panel5", 0, 137, 618, 100);
-    makeCaption(panel5, "Label16", QStringLiteral("大分類から問題選択"), 13, 3);
+    makeBoldLabel(panel5, QStringLiteral("大分類から問題選択"), 13, 3, "Label16");
     cbxCategorySelect = makeList(panel5, "cbxCategorySelect", db::majorCategories(), 9,
                                  QStringLiteral("プルダウンで大分類を選択してください"), 16, 30);
     makeWrongNote(panel5, "Label18", 7, 67);
@@ -142,7 +127,7 @@ void TForm1::buildSelectionColumn()
     Button6 = makeRunButton(panel5, "Button6", 506, 20, this, &TForm1::Button6Click);
 
     QFrame *panel4 = makePanel(page, "Panel4", 0, 237, 618, 100);
-    makeCaption(panel4, "Label15", QStringLiteral("中分類から問題選択"), 13, 4);
+    makeBoldLabel(panel4, QStringLiteral("中分類から問題選択"), 13, 4, "Label15");
     cbxCategorySelect2 = makeList(panel4, "cbxCategorySelect2", db::middleCategories(), 23,
                                   QStringLiteral("プルダウンで中分類を選択してください"), 16, 33);
     makeWrongNote(panel4, "Label20", 7, 69);
@@ -150,7 +135,7 @@ void TForm1::buildSelectionColumn()
     Button10 = makeRunButton(panel4, "Button10", 506, 21, this, &TForm1::Button10Click);
 
     QFrame *panel3 = makePanel(page, "Panel3", 0, 337, 618, 100);
-    makeCaption(panel3, "Label14", QStringLiteral("試験から問題選択"), 13, 3);
+    makeBoldLabel(panel3, QStringLiteral("試験から問題選択"), 13, 3, "Label14");
     cbxExamSelect2 = makeList(panel3, "cbxExamSelect2", db::examNames(), 8,
                               QStringLiteral("プルダウンで試験を選択してください"), 16, 33);
     makeWrongNote(panel3, "Label21", 7, 68);
@@ -158,7 +143,7 @@ void TForm1::buildSelectionColumn()
     Button9 = makeRunButton(panel3, "Button9", 506, 20, this, &TForm1::Button9Click);
 
     QFrame *panel6 = makePanel(page, "Panel6", 0, 437, 618, 100);
-    makeCaption(panel6, "Label105", QStringLiteral("問題文の文字列から選択"), 13, 4);
+    makeBoldLabel(panel6, QStringLiteral("問題文の文字列から選択"), 13, 4, "Label105");
     edtQuestChar = new QLineEdit(panel6);
     edtQuestChar->setObjectName(QStringLiteral("edtQuestChar"));
     edtQuestChar->setToolTip(QStringLiteral("検索する文字列を入力してください"));

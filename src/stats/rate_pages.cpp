@@ -33,34 +33,6 @@ void widenToTitles(DBGrid *grid)
     }
 }
 
-QLabel *boldLabel(QWidget *parent, const QString &text, int x, int y)
-{
-    QLabel *label = makeLabel(parent, text, x, y);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    label->adjustSize();
-    return label;
-}
-
-QLabel *blueLabel(QWidget *parent, const QString &text, int x, int y)
-{
-    QLabel *label = makeLabel(parent, text, x, y);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    label->setPalette(palette);
-    return label;
-}
-
-DBEdit *boundEdit(db::DataSource *source, const char *field, QWidget *parent, const char *name, int x, int y,
-                  int width)
-{
-    auto *edit = new DBEdit(source, QString::fromLatin1(field), parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(x, y, width, 32);
-    return edit;
-}
-
 // The largest font size, at most the window's, at which a button's caption
 // fits on the button.
 void fitCaption(QPushButton *button)
@@ -99,21 +71,21 @@ void TForm1::buildRatePages()
 
     makeLabel(page, QStringLiteral("選択中の問題"), 439, 3);
     makeLabel(page, QStringLiteral("ID"), 439, 36);
-    dbeMisID = boundEdit(dsoQuestCRate, "id", page, "dbeMisID", 474, 33, 107);
+    dbeMisID = makeBoundEdit(dsoQuestCRate, "id", page, "dbeMisID", QRect(474, 33, 107, 32));
     makeLabel(page, QStringLiteral("試験"), 603, 3);
-    DBEdit1 = boundEdit(dsoQuestCRate, "exam_name", page, "DBEdit1", 649, 3, 236);
+    DBEdit1 = makeBoundEdit(dsoQuestCRate, "exam_name", page, "DBEdit1", QRect(649, 3, 236, 32));
     makeLabel(page, QStringLiteral("問題"), 899, 3);
-    DBEdit2 = boundEdit(dsoQuestCRate, "number", page, "DBEdit2", 982, 3, 84);
+    DBEdit2 = makeBoundEdit(dsoQuestCRate, "number", page, "DBEdit2", QRect(982, 3, 84, 32));
     makeLabel(page, QStringLiteral("分野"), 603, 41);
-    DBEdit3 = boundEdit(dsoQuestCRate, "category", page, "DBEdit3", 649, 41, 236);
+    DBEdit3 = makeBoundEdit(dsoQuestCRate, "category", page, "DBEdit3", QRect(649, 41, 236, 32));
     // Narrowed to end before its field.
     new stats::FitLabel(QStringLiteral("キーワード"), page, 899, 41, 982 - 899 - 3);
-    DBEdit4 = boundEdit(dsoQuestCRate, "keyword", page, "DBEdit4", 982, 41, 261);
+    DBEdit4 = makeBoundEdit(dsoQuestCRate, "keyword", page, "DBEdit4", QRect(982, 41, 261, 32));
 
-    blueLabel(page,
-              QStringLiteral("※上のボタンをクリックすると選択中の問題（カーソル反転表示）の問題を【問題と解答】"
-                             "画面に表示します。"),
-              16, 87);
+    makeBlueLabel(page,
+                  QStringLiteral("※上のボタンをクリックすると選択中の問題（カーソル反転表示）の問題を【問題と解答】"
+                                 "画面に表示します。"),
+                  16, 87);
     stats::addBandLegend(page, {{"Edit10", "Edit11", "Edit12"},
                                 {QPoint(129, 114), QPoint(199, 115), QPoint(294, 114)},
                                 {QPoint(155, 118), QPoint(228, 118), QPoint(322, 118)}});
@@ -182,12 +154,12 @@ void TForm1::buildRatePages()
 
     // ---- 試験別・解答日別正解率 -------------------------------------------
     page = TabSheet8;
-    boldLabel(page, QStringLiteral("試験別正解率"), 3, 13);
+    makeBoldLabel(page, QStringLiteral("試験別正解率"), 3, 13);
     stats::addBandLegend(page, {{"Edit7", "Edit8", "Edit9"},
                                 {QPoint(141, 8), QPoint(211, 9), QPoint(305, 8)},
                                 {QPoint(167, 12), QPoint(240, 12), QPoint(334, 12)}});
     makeLabel(page, kWholeHistory, 473, 12);
-    boldLabel(page, QStringLiteral("解答日別正解率"), 696, 13);
+    makeBoldLabel(page, QStringLiteral("解答日別正解率"), 696, 13);
     makeLabel(page, kWholeHistory, 912, 13);
     dbgExamCRate = new DBGrid(dsoExamCRate,
                               {
