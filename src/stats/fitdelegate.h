@@ -3,6 +3,7 @@
 // with an ellipsis), and the grid's cell colours are kept.
 #pragma once
 
+#include <QList>
 #include <QStyledItemDelegate>
 
 class DBGrid;
@@ -24,6 +25,6 @@ private:
 };
 
 // Uses the delegate for these columns of a grid.
-void fitTextColumns(DBGrid *grid, std::initializer_list<int> columns);
+void fitTextColumns(DBGrid *grid, const QList<int> &columns);
 
 } // namespace stats

@@ -57,6 +57,111 @@ QColor rowFill(const db::DataSet *rows, int row, const char *rateColumn)
 
 const QString kWholeHistory = QStringLiteral("全解答履歴から計算");
 
+// A grid of the rate pages: its data source, place and columns, the text
+// columns drawn narrowed to fit, and the handler that fills its rows.
+struct RateGrid
+{
+    DBGrid *TForm1::*grid;
+    const char *name;
+    db::DataSource *TForm1::*source;
+    QWidget *TForm1::*page;
+    QRect geometry;
+    bool rowSelect;
+    QList<GridColumn> columns;
+    QList<int> fittedColumns;
+    QColor (TForm1::*drawColumnCell)(int row, int column, bool selectedRow) const;
+};
+
+enum RateGridIndex { kQuestionGrid, kCategoryGrid, kExamGrid, kDayGrid };
+
+const RateGrid kRateGrids[] = {
+    {&TForm1::dbgQuestCRate,
+     "dbgQuestCRate",
+     &TForm1::dsoQuestCRate,
+     &TForm1::TabSheet7,
+     QRect(3, 150, 1246, 768),
+     true,
+     {
+         column("id", "ID", -1, kCentre),
+         column("exam_name", "試験", 216, kLeft),
+         column("number", "問題", 54, kCentre),
+         column("category", "中分類", 216, kLeft),
+         column("keyword", "キーワード", 252, kLeft),
+         column("ansa", "解答数", 80, kCentre),
+         column("coa", "正解数", 87, kCentre),
+         column("misa", "間違い数", 81, kCentre),
+         column("corate", "正解率（％）", 105, kCentre),
+     },
+     {1, 3, 4},
+     &TForm1::dbgQuestCRateDrawColumnCell},
+    {&TForm1::dbgMcatCRate,
+     "dbgMcatCRate",
+     &TForm1::dsoMcatCRate,
+     &TForm1::TabSheet9,
+     QRect(3, 64, 830, 773),
+     false,
+     {
+         column("category_number", "No.", 52, kCentre),
+         column("category_main", "大分類", 201, kLeft),
+         column("category", "中分類", 215, kLeft),
+         column("ansa", "解答", 70, kCentre),
+         column("coa", "正解", 71, kCentre),
+         column("misa", "間違い", 68, kCentre),
+         column("corate", "正解率(%)", 110, kCentre),
+     },
+     {1, 2},
+     &TForm1::dbgMcatCRateDrawColumnCell},
+    {&TForm1::dbgExamCRate,
+     "dbgExamCRate",
+     &TForm1::dsoExamCRate,
+     &TForm1::TabSheet8,
+     QRect(3, 43, 677, 543),
+     false,
+     {
+         column("exam_name", "試験", -1, kLeft),
+         column("ansa", "解答数", 76, kCentre),
+         column("coa", "正解数", 83, kCentre),
+         column("misa", "間違い数", 95, kCentre),
+         column("corate", "正解率（％）", 113, kCentre),
+     },
+     {0},
+     &TForm1::dbgExamCRateDrawColumnCell},
+    {&TForm1::dbgAnsDateCRate,
+     "dbgAnsDateCRate",
+     &TForm1::dsoAnsDateCRate,
+     &TForm1::TabSheet8,
+     QRect(696, 43, 563, 543),
+     false,
+     {
+         column("study_date", "解答日", -1, kCentre),
+         column("ansc", "解答数", 76, kCentre),
+         column("correctc", "正解数", 85, kCentre),
+         column("misc", "間違い数", 91, kCentre),
+         column("crate", "正解率（％）", 122, kCentre),
+     },
+     {},
+     &TForm1::dbgAnsDateCRateDrawColumnCell},
+};
+
+// Builds one rate grid on its page and stores it in the window.
+void addRateGrid(TForm1 &form, RateGridIndex index)
+{
+    const RateGrid &spec = kRateGrids[index];
+    auto *grid = new DBGrid(form.*spec.source, spec.columns, form.*spec.page);
+    grid->setObjectName(QString::fromLatin1(spec.name));
+    grid->setGeometry(spec.geometry);
+    grid->setRowSelect(spec.rowSelect);
+    if (!spec.fittedColumns.isEmpty())
+        stats::fitTextColumns(grid, spec.fittedColumns);
+    widenToTitles(grid);
+    TForm1 *window = &form;
+    const auto drawColumnCell = spec.drawColumnCell;
+    grid->setCellColorHook([window, drawColumnCell](int row, int column, bool selectedRow) {
+        return (window->*drawColumnCell)(row, column, selectedRow);
+    });
+    form.*spec.grid = grid;
+}
+
 } // namespace
 
 void TForm1::buildRatePages()
@@ -91,31 +196,12 @@ void TForm1::buildRatePages()
                                 {QPoint(155, 118), QPoint(228, 118), QPoint(322, 118)}});
     makeLabel(page, kWholeHistory, 968, 122);
 
-    dbgQuestCRate = new DBGrid(dsoQuestCRate,
-                               {
-                                   column("id", "ID", -1, kCentre),
-                                   column("exam_name", "試験", 216, kLeft),
-                                   column("number", "問題", 54, kCentre),
-                                   column("category", "中分類", 216, kLeft),
-                                   column("keyword", "キーワード", 252, kLeft),
-                                   column("ansa", "解答数", 80, kCentre),
-                                   column("coa", "正解数", 87, kCentre),
-                                   column("misa", "間違い数", 81, kCentre),
-                                   column("corate", "正解率（％）", 105, kCentre),
-                               },
-                               page);
-    dbgQuestCRate->setObjectName(QStringLiteral("dbgQuestCRate"));
-    dbgQuestCRate->setGeometry(3, 150, 1246, 768);
-    dbgQuestCRate->setRowSelect(true);
+    addRateGrid(*this, kQuestionGrid);
     // The selected row looks the same whether the grid has the focus or not.
     QPalette selection = dbgQuestCRate->palette();
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         selection.setColor(QPalette::Inactive, role, selection.color(QPalette::Active, role));
     dbgQuestCRate->setPalette(selection);
-    stats::fitTextColumns(dbgQuestCRate, {1, 3, 4});
-    widenToTitles(dbgQuestCRate);
-    dbgQuestCRate->setCellColorHook(
-        [this](int row, int column, bool selectedRow) { return dbgQuestCRateDrawColumnCell(row, column, selectedRow); });
 
     Button16 = new QPushButton(QStringLiteral("更新"), page);
     Button16->setObjectName(QStringLiteral("Button16"));
@@ -129,27 +215,10 @@ void TForm1::buildRatePages()
                                 {QPoint(120, 20), QPoint(190, 21), QPoint(285, 20)},
                                 {QPoint(146, 24), QPoint(219, 24), QPoint(313, 24)}});
     makeLabel(page, kWholeHistory, 551, 26);
-    dbgMcatCRate = new DBGrid(dsoMcatCRate,
-                              {
-                                  column("category_number", "No.", 52, kCentre),
-                                  column("category_main", "大分類", 201, kLeft),
-                                  column("category", "中分類", 215, kLeft),
-                                  column("ansa", "解答", 70, kCentre),
-                                  column("coa", "正解", 71, kCentre),
-                                  column("misa", "間違い", 68, kCentre),
-                                  column("corate", "正解率(%)", 110, kCentre),
-                              },
-                              page);
-    dbgMcatCRate->setObjectName(QStringLiteral("dbgMcatCRate"));
-    dbgMcatCRate->setGeometry(3, 64, 830, 773);
-    dbgMcatCRate->setRowSelect(false);
-    stats::fitTextColumns(dbgMcatCRate, {1, 2});
-    widenToTitles(dbgMcatCRate);
+    addRateGrid(*this, kCategoryGrid);
     // Rows low enough for all 23 categories to show without scrolling.
     dbgMcatCRate->verticalHeader()->setMinimumSectionSize(30);
     dbgMcatCRate->verticalHeader()->setDefaultSectionSize(30);
-    dbgMcatCRate->setCellColorHook(
-        [this](int row, int column, bool selectedRow) { return dbgMcatCRateDrawColumnCell(row, column, selectedRow); });
     DBChart1 = stats::buildCategoryChart(page, qryMcatCRate);
 
     // ---- 試験別・解答日別正解率 -------------------------------------------
@@ -161,38 +230,8 @@ void TForm1::buildRatePages()
     makeLabel(page, kWholeHistory, 473, 12);
     makeBoldLabel(page, QStringLiteral("解答日別正解率"), 696, 13);
     makeLabel(page, kWholeHistory, 912, 13);
-    dbgExamCRate = new DBGrid(dsoExamCRate,
-                              {
-                                  column("exam_name", "試験", -1, kLeft),
-                                  column("ansa", "解答数", 76, kCentre),
-                                  column("coa", "正解数", 83, kCentre),
-                                  column("misa", "間違い数", 95, kCentre),
-                                  column("corate", "正解率（％）", 113, kCentre),
-                              },
-                              page);
-    dbgExamCRate->setObjectName(QStringLiteral("dbgExamCRate"));
-    dbgExamCRate->setGeometry(3, 43, 677, 543);
-    dbgExamCRate->setRowSelect(false);
-    stats::fitTextColumns(dbgExamCRate, {0});
-    widenToTitles(dbgExamCRate);
-    dbgExamCRate->setCellColorHook(
-        [this](int row, int column, bool selectedRow) { return dbgExamCRateDrawColumnCell(row, column, selectedRow); });
-    dbgAnsDateCRate = new DBGrid(dsoAnsDateCRate,
-                                 {
-                                     column("study_date", "解答日", -1, kCentre),
-                                     column("ansc", "解答数", 76, kCentre),
-                                     column("correctc", "正解数", 85, kCentre),
-                                     column("misc", "間違い数", 91, kCentre),
-                                     column("crate", "正解率（％）", 122, kCentre),
-                                 },
-                                 page);
-    dbgAnsDateCRate->setObjectName(QStringLiteral("dbgAnsDateCRate"));
-    dbgAnsDateCRate->setGeometry(696, 43, 563, 543);
-    dbgAnsDateCRate->setRowSelect(false);
-    widenToTitles(dbgAnsDateCRate);
-    dbgAnsDateCRate->setCellColorHook([this](int row, int column, bool selectedRow) {
-        return dbgAnsDateCRateDrawColumnCell(row, column, selectedRow);
-    });
+    addRateGrid(*this, kExamGrid);
+    addRateGrid(*this, kDayGrid);
     DBNavigator5 = new DBNavigator(dsoAnsDateCRate, page);
     DBNavigator5->setObjectName(QStringLiteral("DBNavigator5"));
     DBChart2 = stats::buildDailyRateChart(page, qryAnsDateCRate);
