@@ -17,11 +17,6 @@ namespace {
 const Qt::Alignment kCentre = Qt::AlignCenter;
 const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 
-GridColumn column(const char *field, const char *title, int width, Qt::Alignment alignment)
-{
-    return GridColumn{QString::fromLatin1(field), QString::fromUtf8(title), width, alignment};
-}
-
 // A few titles are wider in the Japanese face than the width the layout
 // gives their column: such a column is widened to its title.
 void widenToTitles(DBGrid *grid)
@@ -57,8 +52,8 @@ QColor rowFill(const db::DataSet *rows, int row, const char *rateColumn)
 
 const QString kWholeHistory = QStringLiteral("全解答履歴から計算");
 
-// A grid of the rate pages: its data source, place and columns, the text
-// columns drawn narrowed to fit, and the handler that fills its rows.
+// A grid of the rate pages: its data source and place, the text columns
+// drawn narrowed to fit, and the handler that fills its rows.
 struct RateGrid
 {
     DBGrid *TForm1::*grid;
@@ -67,7 +62,6 @@ struct RateGrid
     QWidget *TForm1::*page;
     QRect geometry;
     bool rowSelect;
-    QList<GridColumn> columns;
     QList<int> fittedColumns;
     QColor (TForm1::*drawColumnCell)(int row, int column, bool selectedRow) const;
 };
@@ -75,79 +69,72 @@ struct RateGrid
 enum RateGridIndex { kQuestionGrid, kCategoryGrid, kExamGrid, kDayGrid };
 
 const RateGrid kRateGrids[] = {
-    {&TForm1::dbgQuestCRate,
-     "dbgQuestCRate",
-     &TForm1::dsoQuestCRate,
-     &TForm1::TabSheet7,
-     QRect(3, 150, 1246, 768),
-     true,
-     {
-         column("id", "ID", -1, kCentre),
-         column("exam_name", "試験", 216, kLeft),
-         column("number", "問題", 54, kCentre),
-         column("category", "中分類", 216, kLeft),
-         column("keyword", "キーワード", 252, kLeft),
-         column("ansa", "解答数", 80, kCentre),
-         column("coa", "正解数", 87, kCentre),
-         column("misa", "間違い数", 81, kCentre),
-         column("corate", "正解率（％）", 105, kCentre),
-     },
-     {1, 3, 4},
-     &TForm1::dbgQuestCRateDrawColumnCell},
-    {&TForm1::dbgMcatCRate,
-     "dbgMcatCRate",
-     &TForm1::dsoMcatCRate,
-     &TForm1::TabSheet9,
-     QRect(3, 64, 830, 773),
-     false,
-     {
-         column("category_number", "No.", 52, kCentre),
-         column("category_main", "大分類", 201, kLeft),
-         column("category", "中分類", 215, kLeft),
-         column("ansa", "解答", 70, kCentre),
-         column("coa", "正解", 71, kCentre),
-         column("misa", "間違い", 68, kCentre),
-         column("corate", "正解率(%)", 110, kCentre),
-     },
-     {1, 2},
-     &TForm1::dbgMcatCRateDrawColumnCell},
-    {&TForm1::dbgExamCRate,
-     "dbgExamCRate",
-     &TForm1::dsoExamCRate,
-     &TForm1::TabSheet8,
-     QRect(3, 43, 677, 543),
-     false,
-     {
-         column("exam_name", "試験", -1, kLeft),
-         column("ansa", "解答数", 76, kCentre),
-         column("coa", "正解数", 83, kCentre),
-         column("misa", "間違い数", 95, kCentre),
-         column("corate", "正解率（％）", 113, kCentre),
-     },
-     {0},
-     &TForm1::dbgExamCRateDrawColumnCell},
-    {&TForm1::dbgAnsDateCRate,
-     "dbgAnsDateCRate",
-     &TForm1::dsoAnsDateCRate,
-     &TForm1::TabSheet8,
-     QRect(696, 43, 563, 543),
-     false,
-     {
-         column("study_date", "解答日", -1, kCentre),
-         column("ansc", "解答数", 76, kCentre),
-         column("correctc", "正解数", 85, kCentre),
-         column("misc", "間違い数", 91, kCentre),
-         column("crate", "正解率（％）", 122, kCentre),
-     },
-     {},
-     &TForm1::dbgAnsDateCRateDrawColumnCell},
+    {&TForm1::dbgQuestCRate, "dbgQuestCRate", &TForm1::dsoQuestCRate, &TForm1::TabSheet7, QRect(3, 150, 1246, 768),
+     true, {1, 3, 4}, &TForm1::dbgQuestCRateDrawColumnCell},
+    {&TForm1::dbgMcatCRate, "dbgMcatCRate", &TForm1::dsoMcatCRate, &TForm1::TabSheet9, QRect(3, 64, 830, 773), false,
+     {1, 2}, &TForm1::dbgMcatCRateDrawColumnCell},
+    {&TForm1::dbgExamCRate, "dbgExamCRate", &TForm1::dsoExamCRate, &TForm1::TabSheet8, QRect(3, 43, 677, 543), false,
+     {0}, &TForm1::dbgExamCRateDrawColumnCell},
+    {&TForm1::dbgAnsDateCRate, "dbgAnsDateCRate", &TForm1::dsoAnsDateCRate, &TForm1::TabSheet8,
+     QRect(696, 43, 563, 543), false, {}, &TForm1::dbgAnsDateCRateDrawColumnCell},
 };
+
+// The columns of the rate grids, each grid's from left to right: the field,
+// the title, the width (-1: sized to the contents) and the alignment.
+struct RateColumn
+{
+    RateGridIndex grid;
+    const char *field;
+    const char *title;
+    int width;
+    Qt::Alignment alignment;
+};
+
+const RateColumn kRateColumns[] = {
+    {kQuestionGrid, "id", "ID", -1, kCentre},
+    {kQuestionGrid, "exam_name", "試験", 216, kLeft},
+    {kQuestionGrid, "number", "問題", 54, kCentre},
+    {kQuestionGrid, "category", "中分類", 216, kLeft},
+    {kQuestionGrid, "keyword", "キーワード", 252, kLeft},
+    {kQuestionGrid, "ansa", "解答数", 80, kCentre},
+    {kQuestionGrid, "coa", "正解数", 87, kCentre},
+    {kQuestionGrid, "misa", "間違い数", 81, kCentre},
+    {kQuestionGrid, "corate", "正解率（％）", 105, kCentre},
+    {kCategoryGrid, "category_number", "No.", 52, kCentre},
+    {kCategoryGrid, "category_main", "大分類", 201, kLeft},
+    {kCategoryGrid, "category", "中分類", 215, kLeft},
+    {kCategoryGrid, "ansa", "解答", 70, kCentre},
+    {kCategoryGrid, "coa", "正解", 71, kCentre},
+    {kCategoryGrid, "misa", "間違い", 68, kCentre},
+    {kCategoryGrid, "corate", "正解率(%)", 110, kCentre},
+    {kExamGrid, "exam_name", "試験", -1, kLeft},
+    {kExamGrid, "ansa", "解答数", 76, kCentre},
+    {kExamGrid, "coa", "正解数", 83, kCentre},
+    {kExamGrid, "misa", "間違い数", 95, kCentre},
+    {kExamGrid, "corate", "正解率（％）", 113, kCentre},
+    {kDayGrid, "study_date", "解答日", -1, kCentre},
+    {kDayGrid, "ansc", "解答数", 76, kCentre},
+    {kDayGrid, "correctc", "正解数", 85, kCentre},
+    {kDayGrid, "misc", "間違い数", 91, kCentre},
+    {kDayGrid, "crate", "正解率（％）", 122, kCentre},
+};
+
+QList<GridColumn> columnsOf(RateGridIndex grid)
+{
+    QList<GridColumn> columns;
+    for (const RateColumn &column : kRateColumns) {
+        if (column.grid == grid)
+            columns.append(GridColumn{QString::fromLatin1(column.field), QString::fromUtf8(column.title), column.width,
+                                      column.alignment});
+    }
+    return columns;
+}
 
 // Builds one rate grid on its page and stores it in the window.
 void addRateGrid(TForm1 &form, RateGridIndex index)
 {
     const RateGrid &spec = kRateGrids[index];
-    auto *grid = new DBGrid(form.*spec.source, spec.columns, form.*spec.page);
+    auto *grid = new DBGrid(form.*spec.source, columnsOf(index), form.*spec.page);
     grid->setObjectName(QString::fromLatin1(spec.name));
     grid->setGeometry(spec.geometry);
     grid->setRowSelect(spec.rowSelect);
@@ -235,9 +222,6 @@ void TForm1::buildRatePages()
     DBNavigator5 = new DBNavigator(dsoAnsDateCRate, page);
     DBNavigator5->setObjectName(QStringLiteral("DBNavigator5"));
     DBChart2 = stats::buildDailyRateChart(page, qryAnsDateCRate);
-
-    // The usage page's study-time chart; the rest of that page is built with it.
-    DBChart3 = stats::buildStudyTimeChart(TabSheet5, qryDateStudyTime);
 }
 
 void TForm1::openStatisticsAtStart()
