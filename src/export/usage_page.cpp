@@ -1,9 +1,10 @@
-// The usage page: the number of this run, the log of all runs and the version
-// of the question database. Everything on it is filled at start-up or shown
-// through its data sources; the study-time chart along the bottom belongs to
-// the statistics.
+// The usage page: the number of this run, the log of all runs, the version
+// of the question database and the study time per day. Everything on it is
+// filled at start-up or shown through its data sources; the chart of the
+// study time along the bottom is drawn by the statistics' chart code.
 #include "app/form1.h"
 #include "export/page_parts.h"
+#include "stats/charts.h"
 
 #include <QHBoxLayout>
 
@@ -19,6 +20,7 @@ constexpr int kChartTop = 579;
 void TForm1::buildUsagePage()
 {
     QWidget *page = TabSheet5;
+    DBChart3 = stats::buildStudyTimeChart(page, qryDateStudyTime);
 
     QLabel *versionLabel = makeLabel(page, QStringLiteral("データベースバージョン"), 16, 16, "Label153");
     versionLabel->setEnabled(false);
