@@ -40,6 +40,48 @@ int primaryCode(const QSqlError &error)
     return ok ? code & 0xff : -1;
 }
 
+// What the program says about the engine errors a learner can do something
+// about: a sentence put in front of the engine's own words where a statement
+// failed, and the message when the file cannot be opened at all (%1 the
+// file, %2 the engine's words). Without an opening message an error at
+// opening gets the general one, kCannotRead.
+struct EngineText
+{
+    int code;
+    const char *failed;
+    const char *opening;
+};
+
+const char *const kInUse = "データベースは別のプログラムが使用中です";
+const char *const kInUseAtOpening =
+    "データベース %1 は別のプログラムが使用中のため開けません。そのプログラムを終了してから起動し直してください（%2）";
+const char *const kCorruptText = "データベースが壊れています";
+const char *const kCorruptAtOpening = "データベース %1 を読めません。壊れているか、データベースではありません（%2）";
+const char *const kCannotRead = "データベース %1 を読めません（%2）";
+const char *const kMissingFile = "データベース %1 を開けません。ファイルがありません（%2）";
+
+const EngineText kEngineTexts[] = {
+    {kBusy, kInUse, kInUseAtOpening},
+    {kLocked, kInUse, kInUseAtOpening},
+    {kReadOnly, "データベースに書き込めません",
+     "データベース %1 に書き込めません。ファイルとフォルダーに書き込みできるか確かめてください（%2）"},
+    {kIoError, "データベースの読み書きに失敗しました", nullptr},
+    {kCorrupt, kCorruptText, kCorruptAtOpening},
+    {kNotADatabase, kCorruptText, kCorruptAtOpening},
+    {kFull, "ディスクに空きがないため、データベースに書き込めません", nullptr},
+    {kCantOpen, "データベースのファイルを開けません", "データベース %1 を開けません（%2）"},
+};
+
+// The texts of a primary code; null for the codes without texts of their own.
+const EngineText *knownError(int primary)
+{
+    for (const EngineText &text : kEngineTexts) {
+        if (text.code == primary)
+            return &text;
+    }
+    return nullptr;
+}
+
 const char *const kTableNames = "SELECT name FROM sqlite_master WHERE type = 'table'";
 const char *const kFirstRow = "SELECT * FROM \"%1\" LIMIT 1";
 const char *const kJournalMode = "PRAGMA journal_mode";
@@ -61,32 +103,10 @@ QString engineMessage(int code, const QString &engineText)
     const QString text = engineText.trimmed();
     // The engine's own words stay in the message; the errors a learner can
     // do something about get a sentence in front.
-    QString explanation;
-    switch (code < 0 ? code : code & 0xff) {
-    case kBusy:
-    case kLocked:
-        explanation = QStringLiteral("データベースは別のプログラムが使用中です");
-        break;
-    case kReadOnly:
-        explanation = QStringLiteral("データベースに書き込めません");
-        break;
-    case kIoError:
-        explanation = QStringLiteral("データベースの読み書きに失敗しました");
-        break;
-    case kCorrupt:
-    case kNotADatabase:
-        explanation = QStringLiteral("データベースが壊れています");
-        break;
-    case kFull:
-        explanation = QStringLiteral("ディスクに空きがないため、データベースに書き込めません");
-        break;
-    case kCantOpen:
-        explanation = QStringLiteral("データベースのファイルを開けません");
-        break;
-    default:
+    const EngineText *known = knownError(code < 0 ? code : code & 0xff);
+    if (!known)
         return text;
-    }
-    return QStringLiteral("%1（%2）").arg(explanation, text);
+    return QStringLiteral("%1（%2）").arg(QString::fromUtf8(known->failed), text);
 }
 
 QString engineMessage(const QSqlError &error)
@@ -117,27 +137,12 @@ Error Database::openError(const QSqlError &error) const
 {
     const QString plain = error.databaseText().trimmed().isEmpty() ? error.text().trimmed()
                                                                    : error.databaseText().trimmed();
-    switch (primaryCode(error)) {
-    case kBusy:
-    case kLocked:
-        return Error(QStringLiteral("データベース %1 は別のプログラムが使用中のため開けません。"
-                                    "そのプログラムを終了してから起動し直してください（%2）")
-                         .arg(filePath(), plain));
-    case kReadOnly:
-        return Error(QStringLiteral("データベース %1 に書き込めません。"
-                                    "ファイルとフォルダーに書き込みできるか確かめてください（%2）")
-                         .arg(filePath(), plain));
-    case kCorrupt:
-    case kNotADatabase:
-        return Error(QStringLiteral("データベース %1 を読めません。壊れているか、データベースではありません（%2）")
-                         .arg(filePath(), plain));
-    case kCantOpen:
-        if (!QFileInfo::exists(filePath()))
-            return Error(QStringLiteral("データベース %1 を開けません。ファイルがありません（%2）").arg(filePath(), plain));
-        return Error(QStringLiteral("データベース %1 を開けません（%2）").arg(filePath(), plain));
-    default:
-        return Error(QStringLiteral("データベース %1 を読めません（%2）").arg(filePath(), plain));
-    }
+    const int primary = primaryCode(error);
+    const EngineText *known = knownError(primary);
+    const char *message = known && known->opening ? known->opening : kCannotRead;
+    if (primary == kCantOpen && !QFileInfo::exists(filePath()))
+        message = kMissingFile;
+    return Error(QString::fromUtf8(message).arg(filePath(), plain));
 }
 
 void Database::open()
