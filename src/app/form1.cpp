@@ -3,6 +3,7 @@
 #include "answering/answer_boxes.h"
 #include "app/convert.h"
 #include "db/schema.h"
+#include "db/sql_text.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -187,7 +188,7 @@ void TForm1::loadSingleQuestion(const QString &idText)
     if (idText.trimmed().isEmpty())
         return;
     const double id = textToFloat(idText);
-    qryQuestSelect->replace(QString::fromLatin1(kSingleQuestion), {{QStringLiteral("id"), id}});
+    qryQuestSelect->replace(db::sqlText(kSingleQuestion), {{QStringLiteral("id"), id}});
     ResetAnswerPanel();
     Button2->setEnabled(false);
 }

@@ -1,6 +1,7 @@
 #include "app/lifecycle.h"
 
 #include "app/form1.h"
+#include "db/sql_text.h"
 #include "db/statement.h"
 
 #include <QLocale>
@@ -41,7 +42,7 @@ void TForm1::showMenuFiguresEarly()
 {
     try {
         database.open();
-        db::Statement count(database, QString::fromLatin1(kQuestionCount));
+        db::Statement count(database, db::sqlText(kQuestionCount));
         count.step();
         edtAllRC->setText(QString::number(count.value(0).toLongLong()));
         showRemainingDays();
@@ -57,13 +58,13 @@ void TForm1::FormCreate()
     guard([this] {
         if (!database.isOpen())
             database.open();
-        qryVersion->replace(QString::fromLatin1(kVersionStatement));
+        qryVersion->replace(db::sqlText(kVersionStatement));
         tblAnsRecord->open();
         tblProgSCount->open();
 
-        qryQuestSelect->replace(QString::fromLatin1(kInitialQuestions));
+        qryQuestSelect->replace(db::sqlText(kInitialQuestions));
         resetPanel(true); // the answer buttons wait for a question
-        qryPointSelect->replace(QString::fromLatin1(kInitialPoints));
+        qryPointSelect->replace(db::sqlText(kInitialPoints));
 
         tblProgSCount->append();
         runStart = clock().now();

@@ -2,6 +2,7 @@
 
 #include "db/error.h"
 #include "db/schema.h"
+#include "db/sql_text.h"
 #include "db/summary.h"
 
 #include <QAtomicInt>
@@ -178,7 +179,7 @@ void Database::requireTables(QSqlDatabase &connection) const
 {
     QSqlQuery query(connection);
     query.setForwardOnly(true);
-    if (!query.exec(QString::fromLatin1(kTableNames)))
+    if (!query.exec(db::sqlText(kTableNames)))
         throw openError(query.lastError());
     QStringList present;
     while (query.next())
@@ -197,7 +198,7 @@ void Database::requireTables(QSqlDatabase &connection) const
     // The first row of each table: damage at the top of a table shows here,
     // before anything is written (the rest is read as it is needed).
     for (const char *name : {kVersionTable, kQuestionsTable, kHistoryTable, kUsageTable}) {
-        if (!query.exec(QString::fromLatin1(kFirstRow).arg(QString::fromLatin1(name))))
+        if (!query.exec(db::sqlText(kFirstRow).arg(QString::fromLatin1(name))))
             throw openError(query.lastError());
         query.next();
         if (query.lastError().isValid())
@@ -212,7 +213,7 @@ void Database::configureDurability(QSqlDatabase &connection) const
     // survives a killed process and a power loss, each commit costs one sync,
     // and a second copy of the program can read while this one writes.
     QSqlQuery query(connection);
-    if (!query.exec(QString::fromLatin1(kJournalMode)) || !query.next())
+    if (!query.exec(db::sqlText(kJournalMode)) || !query.next())
         throw openError(query.lastError());
     const bool alreadyWal = query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
     query.finish();
@@ -220,7 +221,7 @@ void Database::configureDurability(QSqlDatabase &connection) const
         // The switch rewrites the file's header. A file that has never been
         // opened by the program is checked whole first, so a damaged one is
         // refused before anything is written into it.
-        if (!query.exec(QString::fromLatin1(kQuickCheck)) || !query.next())
+        if (!query.exec(db::sqlText(kQuickCheck)) || !query.next())
             throw openError(query.lastError());
         const QString verdict = query.value(0).toString();
         query.finish();
@@ -228,7 +229,7 @@ void Database::configureDurability(QSqlDatabase &connection) const
             throw Error(QStringLiteral("データベース %1 を読めません。壊れているか、データベースではありません（%2）")
                             .arg(filePath(), verdict));
         }
-        if (!query.exec(QString::fromLatin1(kSwitchToWal)) || !query.next())
+        if (!query.exec(db::sqlText(kSwitchToWal)) || !query.next())
             throw openError(query.lastError());
         if (query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
             throw Error(QStringLiteral("データベース %1 に書き込めません。ファイルとフォルダーに書き込みできるか確かめてください")
@@ -236,7 +237,7 @@ void Database::configureDurability(QSqlDatabase &connection) const
         }
         query.finish();
     }
-    if (!query.exec(QString::fromLatin1(kFullSync)))
+    if (!query.exec(db::sqlText(kFullSync)))
         throw openError(query.lastError());
     // Whole question rows are read at every new set: reading the file through
     // a memory map spares a system call per page.
@@ -247,19 +248,19 @@ void Database::configureDurability(QSqlDatabase &connection) const
 void Database::probeWriting(QSqlDatabase &connection) const
 {
     QSqlQuery query(connection);
-    if (!query.exec(QString::fromLatin1(kProbeBegin)))
+    if (!query.exec(db::sqlText(kProbeBegin)))
         throw openError(query.lastError());
     QSqlError failure;
-    if (!query.exec(QString::fromLatin1(kProbeRead)) || !query.next()) {
+    if (!query.exec(db::sqlText(kProbeRead)) || !query.next()) {
         failure = query.lastError();
     } else {
         const qint64 version = query.value(0).toLongLong();
         query.finish();
-        if (!query.exec(QString::fromLatin1(kProbeWrite).arg(version)))
+        if (!query.exec(db::sqlText(kProbeWrite).arg(version)))
             failure = query.lastError();
     }
     query.finish();
-    QSqlQuery(connection).exec(QString::fromLatin1(kProbeEnd));
+    QSqlQuery(connection).exec(db::sqlText(kProbeEnd));
     if (failure.isValid())
         throw openError(failure);
 }

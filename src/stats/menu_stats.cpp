@@ -4,6 +4,7 @@
 #include "app/form1.h"
 
 #include "db/schema.h"
+#include "db/sql_text.h"
 #include "stats/bands.h"
 #include "stats/fitlabel.h"
 #include "stats/statements.h"
@@ -139,7 +140,7 @@ void TForm1::RefreshMenuStatistics()
 {
     // One grouped count gives all three columns; the total row counts every
     // question, also one whose category is none of the 23 names.
-    qryMenuCount->replace(QString::fromUtf8(stats::sql::kMenuCounts));
+    qryMenuCount->replace(db::sqlText(stats::sql::kMenuCounts));
     const QStringList &categories = db::middleCategories();
     std::array<qint64, 24> questions{}, answered{}, correct{};
     for (int group = 0; group < qryMenuCount->recordCount(); ++group) {

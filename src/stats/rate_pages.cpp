@@ -3,6 +3,7 @@
 // opening at start and their refresh after every answer.
 #include "app/form1.h"
 
+#include "db/sql_text.h"
 #include "stats/bands.h"
 #include "stats/charts.h"
 #include "stats/fitdelegate.h"
@@ -226,26 +227,26 @@ void TForm1::buildRatePages()
 
 void TForm1::openStatisticsAtStart()
 {
-    qryQuestCRate->replace(QString::fromLatin1(stats::sql::kQuestionRates));
-    qryMcatCRate->replace(QString::fromLatin1(stats::sql::kCategoryRates));
-    qryExamCRate->replace(QString::fromLatin1(stats::sql::kExamRates));
-    qryAnsDateCRate->replace(QString::fromLatin1(stats::sql::kDayRates));
-    qryDateStudyTime->replace(QString::fromLatin1(stats::sql::kStudyMinutes));
+    qryQuestCRate->replace(db::sqlText(stats::sql::kQuestionRates));
+    qryMcatCRate->replace(db::sqlText(stats::sql::kCategoryRates));
+    qryExamCRate->replace(db::sqlText(stats::sql::kExamRates));
+    qryAnsDateCRate->replace(db::sqlText(stats::sql::kDayRates));
+    qryDateStudyTime->replace(db::sqlText(stats::sql::kStudyMinutes));
 }
 
 void TForm1::refreshStatisticsAfterAnswer()
 {
-    qryQuestCRate->replace(QString::fromLatin1(stats::sql::kQuestionRatesAfterAnswer));
-    qryMcatCRate->replace(QString::fromLatin1(stats::sql::kCategoryRates));
-    qryExamCRate->replace(QString::fromLatin1(stats::sql::kExamRates));
-    qryAnsDateCRate->replace(QString::fromLatin1(stats::sql::kDayRates));
+    qryQuestCRate->replace(db::sqlText(stats::sql::kQuestionRatesAfterAnswer));
+    qryMcatCRate->replace(db::sqlText(stats::sql::kCategoryRates));
+    qryExamCRate->replace(db::sqlText(stats::sql::kExamRates));
+    qryAnsDateCRate->replace(db::sqlText(stats::sql::kDayRates));
     DBNavigator5->last();
     RefreshMenuStatistics();
 }
 
 void TForm1::Button16Click()
 {
-    guard([this] { qryQuestCRate->replace(QString::fromLatin1(stats::sql::kQuestionRates)); });
+    guard([this] { qryQuestCRate->replace(db::sqlText(stats::sql::kQuestionRates)); });
 }
 
 void TForm1::Button17Click()
