@@ -16,12 +16,35 @@ namespace {
 const char *const kNoCategoryChosen = "中分類が選択されていません";
 const char *const kWrongNote = "※最後の解答で間違えている問題";
 
+// A framed filter box laid out as a grid, its bold title at the top left.
+QGridLayout *titledGrid(QFrame *box, const QString &title, const char *titleName)
+{
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(8, 4, 8, 6);
+    grid->setSpacing(4);
+    grid->addWidget(makeBoldLabel(box, title, 0, 0, titleName), 0, 0);
+    return grid;
+}
+
 QPushButton *button(const QString &caption, QWidget *parent, const char *name)
 {
     auto *created = new QPushButton(caption, parent);
     created->setObjectName(QString::fromLatin1(name));
     created->setMinimumHeight(36);
     return created;
+}
+
+// The status choice of a filter box and its "選択実行" button, on one row of
+// the box's grid.
+RadioGroup *addStatusRow(QGridLayout *grid, int row, const char *groupName, QPushButton *&run, const char *runName)
+{
+    QWidget *box = grid->parentWidget();
+    auto *group = new RadioGroup(points::filterItems(), 2, box);
+    group->setObjectName(QString::fromLatin1(groupName));
+    grid->addWidget(group, row, 0, 1, 2);
+    run = button(QStringLiteral("選択実行"), box, runName);
+    grid->addWidget(run, row, 2, Qt::AlignBottom);
+    return group;
 }
 
 } // namespace
@@ -39,23 +62,13 @@ void TForm1::buildPointsPage()
     columns->addLayout(left, 0);
 
     QFrame *allBox = makeFramedBox(page);
-    auto *allGrid = new QGridLayout(allBox);
-    allGrid->setContentsMargins(8, 4, 8, 6);
-    allGrid->setSpacing(4);
-    allGrid->addWidget(makeBoldLabel(allBox, QStringLiteral("全てからポイント選択"), 0, 0, "Label143"), 0, 0);
+    QGridLayout *allGrid = titledGrid(allBox, QStringLiteral("全てからポイント選択"), "Label143");
     allGrid->addWidget(makeBlueLabel(allBox, QString::fromUtf8(kWrongNote), 0, 0, "Label145"), 0, 1, 1, 2);
-    rgpPointAll = new RadioGroup(points::filterItems(), 2, allBox);
-    rgpPointAll->setObjectName(QStringLiteral("rgpPointAll"));
-    allGrid->addWidget(rgpPointAll, 1, 0, 1, 2);
-    btnPointAll = button(QStringLiteral("選択実行"), allBox, "btnPointAll");
-    allGrid->addWidget(btnPointAll, 1, 2, Qt::AlignBottom);
+    rgpPointAll = addStatusRow(allGrid, 1, "rgpPointAll", btnPointAll, "btnPointAll");
     left->addWidget(allBox);
 
     QFrame *categoryBox = makeFramedBox(page);
-    auto *categoryGrid = new QGridLayout(categoryBox);
-    categoryGrid->setContentsMargins(8, 4, 8, 6);
-    categoryGrid->setSpacing(4);
-    categoryGrid->addWidget(makeBoldLabel(categoryBox, QStringLiteral("中分類からポイント選択"), 0, 0, "Label144"), 0, 0);
+    QGridLayout *categoryGrid = titledGrid(categoryBox, QStringLiteral("中分類からポイント選択"), "Label144");
     cbxPointCategorySelect = new QComboBox(categoryBox);
     cbxPointCategorySelect->setObjectName(QStringLiteral("cbxPointCategorySelect"));
     cbxPointCategorySelect->addItems(db::middleCategories());
@@ -64,11 +77,7 @@ void TForm1::buildPointsPage()
     cbxPointCategorySelect->setToolTip(QStringLiteral("プルダウンで中分類を選択してください"));
     categoryGrid->addWidget(cbxPointCategorySelect, 0, 1, 1, 2);
     categoryGrid->addWidget(makeBlueLabel(categoryBox, QString::fromUtf8(kWrongNote), 0, 0, "Label146"), 1, 0, 1, 3);
-    rgpPointCategory = new RadioGroup(points::filterItems(), 2, categoryBox);
-    rgpPointCategory->setObjectName(QStringLiteral("rgpPointCategory"));
-    categoryGrid->addWidget(rgpPointCategory, 2, 0, 1, 2);
-    btnPointcategory = button(QStringLiteral("選択実行"), categoryBox, "btnPointcategory");
-    categoryGrid->addWidget(btnPointcategory, 2, 2, Qt::AlignBottom);
+    rgpPointCategory = addStatusRow(categoryGrid, 2, "rgpPointCategory", btnPointcategory, "btnPointcategory");
     left->addWidget(categoryBox);
 
     left->addSpacing(4);
