@@ -106,25 +106,22 @@ void TForm1::buildAnswerPage()
 
     QHBoxLayout *first = stripRow();
     strip->addLayout(first);
-    first->addWidget(stripLabel(pnlCommon, QStringLiteral("ID")));
-    dbeID = dbEdit(pnlCommon, "ID", "dbeID");
-    addField(first, dbeID, 54);
+    // A field of the first row with its label in front.
+    auto labelledField = [&](const QString &label, const char *field, const char *name, int width, int stretch) {
+        first->addWidget(stripLabel(pnlCommon, label));
+        DBEdit *edit = dbEdit(pnlCommon, field, name);
+        addField(first, edit, width, stretch);
+        return edit;
+    };
+    dbeID = labelledField(QStringLiteral("ID"), "ID", "dbeID", 54, 0);
     first->addSpacing(5);
-    first->addWidget(stripLabel(pnlCommon, QStringLiteral("試験")));
-    dbeExam_name = dbEdit(pnlCommon, "EXAM_NAME", "dbeExam_name");
-    addField(first, dbeExam_name, 166);
+    dbeExam_name = labelledField(QStringLiteral("試験"), "EXAM_NAME", "dbeExam_name", 166, 0);
     first->addSpacing(5);
-    first->addWidget(stripLabel(pnlCommon, QStringLiteral("分類")));
-    dbeCategory_main = dbEdit(pnlCommon, "category_main", "dbeCategory_main");
-    addField(first, dbeCategory_main, 255);
+    dbeCategory_main = labelledField(QStringLiteral("分類"), "category_main", "dbeCategory_main", 255, 0);
     first->addSpacing(5);
-    first->addWidget(stripLabel(pnlCommon, QStringLiteral("問題")));
-    dbeNumber = dbEdit(pnlCommon, "NUMBER", "dbeNumber");
-    addField(first, dbeNumber, 40);
+    dbeNumber = labelledField(QStringLiteral("問題"), "NUMBER", "dbeNumber", 40, 0);
     first->addSpacing(5);
-    first->addWidget(stripLabel(pnlCommon, QStringLiteral("キーワード")));
-    dbeKeyword = dbEdit(pnlCommon, "KEYWORD", "dbeKeyword");
-    addField(first, dbeKeyword, 80, 1);
+    dbeKeyword = labelledField(QStringLiteral("キーワード"), "KEYWORD", "dbeKeyword", 80, 1);
     // The longest keywords do not fit beside the timer: the whole text is
     // also the field's tooltip.
     connect(dbeKeyword, &QLineEdit::textChanged, dbeKeyword, &QWidget::setToolTip);
