@@ -136,15 +136,18 @@ private slots:
         QTest::newRow("whole real") << "corate" << QVariant(66.0) << "66";
     }
 
-    // Large exports format the stored forms directly; the texts must stay
-    // exactly those the window shows.
+    // Large exports format the stored forms directly, by the kind of each
+    // column; the texts in the file must stay exactly those the window shows.
     void valueTextsAreTheWindowsTexts()
     {
         QFETCH(QString, column);
         QFETCH(QVariant, value);
         QFETCH(QString, text);
-        QCOMPARE(csv::valueText(column, value), text);
-        QCOMPARE(csv::valueText(column, value), db::displayText(column, value));
+        QCOMPARE(db::displayText(column, value), text);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("value.csv"));
+        csv::writeDataSet(path, QStringLiteral("header"), RowsSet({column}, {{value}}), {column});
+        QCOMPARE(readAll(path), QByteArray("header\r\n") + csv::toCp932(csv::line({text})) + QByteArray("\r\n"));
     }
 
     void csvSuffixOnlyForANameWithoutExtension_data()

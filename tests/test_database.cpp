@@ -5,10 +5,14 @@
 #include "db/database.h"
 #include "db/encoding.h"
 #include "db/query.h"
+#include "db/sqlite_library.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "selection/statements.h"
+#include "stats/statements.h"
 
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -35,18 +39,22 @@ private:
     }
 
 private slots:
+    // The program's own rate statements and rate bands: the cut rate per
+    // question, the rounded rate per category and per exam, and the band of
+    // the selection column that the uncut rate falls in.
     void rateArithmeticMatchesTheStatistics_data()
     {
         QTest::addColumn<int>("answers");
         QTest::addColumn<int>("wrong");
         QTest::addColumn<int>("cutRate");
         QTest::addColumn<int>("roundedRate");
-        QTest::addColumn<bool>("below20");
-        QTest::newRow("four wrong of five") << 5 << 4 << 19 << 20 << true;
-        QTest::newRow("one wrong of three") << 3 << 1 << 66 << 67 << false;
-        QTest::newRow("seventeen wrong of forty") << 40 << 17 << 57 << 57 << false;
-        QTest::newRow("three wrong of eight") << 8 << 3 << 62 << 63 << false;
-        QTest::newRow("all right") << 2 << 0 << 100 << 100 << false;
+        QTest::addColumn<int>("band");
+        QTest::newRow("four wrong of five") << 5 << 4 << 19 << 20 << 1;
+        QTest::newRow("one wrong of three") << 3 << 1 << 66 << 67 << 4;
+        QTest::newRow("seventeen wrong of forty") << 40 << 17 << 57 << 57 << 3;
+        QTest::newRow("three wrong of eight") << 8 << 3 << 62 << 63 << 4;
+        QTest::newRow("all right") << 2 << 0 << 100 << 100 << 5;
+        QTest::newRow("all wrong") << 3 << 3 << 0 << 0 << 0;
     }
 
     void rateArithmeticMatchesTheStatistics()
@@ -55,24 +63,28 @@ private slots:
         QFETCH(int, wrong);
         QFETCH(int, cutRate);
         QFETCH(int, roundedRate);
-        QFETCH(bool, below20);
+        QFETCH(int, band);
         QList<ts::Answer> history;
         for (int i = 0; i < answers; ++i)
             history.append({1, i < wrong ? 1 : 0});
         ts::Fixture fixture({ts::question(1)}, history);
         Open open(fixture);
         db::Query query(open.database);
-        query.replace(QStringLiteral(
-            "SELECT CAST((1-total(mis)/count(id))*100 AS INTEGER) AS corate,"
-            " CAST(round((1-total(mis)/count(id))*100) AS INTEGER) AS rounded,"
-            " (1-total(mis)/count(id))*100 < 20 AS below20"
-            " FROM \"qbank:qbrecord\" GROUP BY id"));
+        query.replace(QString::fromUtf8(stats::sql::kQuestionRates));
         QCOMPARE(query.recordCount(), 1);
         QCOMPARE(query.field(QStringLiteral("CORATE")).toInt(), cutRate);
-        QCOMPARE(query.field(QStringLiteral("rounded")).toInt(), roundedRate);
-        QCOMPARE(query.field(QStringLiteral("below20")).toBool(), below20);
         QCOMPARE(db::displayText(QStringLiteral("corate"), query.field(QStringLiteral("corate"))),
                  QString::number(cutRate));
+        for (const char *rounded : {stats::sql::kCategoryRates, stats::sql::kExamRates}) {
+            query.replace(QString::fromUtf8(rounded));
+            QCOMPARE(query.recordCount(), 1);
+            QCOMPARE(query.field(QStringLiteral("corate")).toInt(), roundedRate);
+        }
+        for (int index = 0; index < 6; ++index) {
+            const selection::Statement inBand = selection::rateBandStatement(index);
+            query.replace(inBand.sql, inBand.params);
+            QCOMPARE(query.recordCount(), index == band ? 1 : 0);
+        }
     }
 
     void realValuesBehindTheCutRates()
@@ -89,14 +101,17 @@ private slots:
     {
         ts::Fixture fixture({ts::question(1)});
         fixture.exec(QStringLiteral("INSERT INTO \"qbank:gcount\" (STUDY_DATE, STUDY_SEC) VALUES"
-                                    " ('2023-10-01', 100), ('2023-10-01', 50), ('2023-10-02', 59)"));
+                                    " ('2023-10-01', 100), ('2023-10-01', 50), ('2023-10-02', 59),"
+                                    " ('2023-10-03', NULL)"));
         Open open(fixture);
         db::Query query(open.database);
-        query.replace(QStringLiteral("SELECT study_date, CAST(total(study_sec)/60 AS INTEGER) AS studymin"
-                                     " FROM \"qbank:gcount\" GROUP BY study_date ORDER BY study_date"));
-        QCOMPARE(query.recordCount(), 2);
-        QCOMPARE(query.value(0, QStringLiteral("studymin")).toInt(), 2);
-        QCOMPARE(query.value(1, QStringLiteral("studymin")).toInt(), 0);
+        query.replace(QString::fromUtf8(stats::sql::kStudyMinutes));
+        QMap<QString, int> minutes;
+        for (int row = 0; row < query.recordCount(); ++row)
+            minutes.insert(query.value(row, QStringLiteral("study_date")).toString(),
+                           query.value(row, QStringLiteral("studymin")).toInt());
+        // A run that never ended (no seconds) is no study day.
+        QCOMPARE(minutes, (QMap<QString, int>{{QStringLiteral("2023-10-01"), 2}, {QStringLiteral("2023-10-02"), 0}}));
     }
 
     void randomOrderWithALimit()
@@ -107,18 +122,19 @@ private slots:
         ts::Fixture fixture(questions);
         Open open(fixture);
         db::Query query(open.database);
-        query.replace(QStringLiteral("SELECT *, random() AS key FROM qbank ORDER BY key LIMIT 100"));
-        QCOMPARE(query.recordCount(), 30);
-        query.replace(QStringLiteral("SELECT *, random() AS key FROM qbank ORDER BY key LIMIT 25"));
-        QCOMPARE(query.recordCount(), 25);
-        QStringList first;
-        for (int row = 0; row < 25; ++row)
-            first.append(query.value(row, QStringLiteral("id")).toString());
-        query.replace(QStringLiteral("SELECT *, random() AS key FROM qbank ORDER BY key LIMIT 25"));
-        QStringList second;
-        for (int row = 0; row < 25; ++row)
-            second.append(query.value(row, QStringLiteral("id")).toString());
-        QVERIFY(first != second);
+        const auto draw = [&](int size) {
+            const selection::Statement statement = selection::randomStatement(0, size);
+            query.replace(statement.sql, statement.params);
+            QStringList ids;
+            for (int row = 0; row < query.recordCount(); ++row)
+                ids.append(query.value(row, QStringLiteral("id")).toString());
+            return ids;
+        };
+        QCOMPARE(draw(3).size(), 30); // 100 asked, the whole pool of 30
+        const QStringList first = draw(0);
+        QCOMPARE(first.size(), 25);
+        QCOMPARE(QSet<QString>(first.cbegin(), first.cend()).size(), 25);
+        QVERIFY(draw(0) != first);
     }
 
     void dayNumbersCountFromTheProgramsDate()
@@ -132,10 +148,14 @@ private slots:
         ts::Fixture fixture({a, b});
         Open open(fixture);
         db::Query query(open.database);
-        query.replace(QStringLiteral("SELECT id FROM qbank WHERE julianday(:today)-julianday(study_date) = 7"),
-                      {{QStringLiteral("today"), db::toStorage(QDate(2023, 10, 1))}});
-        QCOMPARE(query.recordCount(), 1);
-        QCOMPARE(query.field(QStringLiteral("id")).toInt(), 1);
+        // Seven days before today is in "3 to 7 days ago", one day in "yesterday".
+        const QDate today(2023, 10, 1);
+        for (const auto &[index, id] : {std::pair{3, 1}, std::pair{1, 2}}) {
+            const selection::Statement days = selection::mistakeDayStatement(index, today);
+            query.replace(days.sql, days.params);
+            QCOMPARE(query.recordCount(), 1);
+            QCOMPARE(query.field(QStringLiteral("id")).toInt(), id);
+        }
     }
 
     void queryMovesNeverFailAtEitherEnd()
@@ -325,6 +345,34 @@ private slots:
         }
         QCOMPARE(fixture.scalar(QStringLiteral("SELECT hantei FROM qbank WHERE id=1")).toString(), QStringLiteral("○"));
         QCOMPARE(fixture.scalar(QStringLiteral("SELECT hantei FROM qbank WHERE id=2")).toString(), QStringLiteral("×"));
+    }
+
+    // The start-up check that the program and Qt's driver use one SQLite:
+    // any other version or source id is refused with both builds named.
+    void oneSqliteLibraryForTheProgramAndTheDriver()
+    {
+        const db::SqliteBuild program{QStringLiteral("3.40.1"),
+                                      QStringLiteral("2022-12-28 14:03:47 df5c253c0b3dd24916e4ec7cf77d3db5294cc9fd45ae")};
+        QCOMPARE(db::sqliteMismatch(program, program), QString());
+        const db::SqliteBuild others[] = {
+            {QStringLiteral("3.45.1"), QStringLiteral("2024-01-30 16:01:20 e876e51a0ed5c5b3126f52e532044363a014bc594c")},
+            {program.version, QStringLiteral("2022-12-28 14:03:47 0000000000000000000000000000000000000000000000")},
+            {program.version, QString()},
+        };
+        for (const db::SqliteBuild &driver : others) {
+            const QString message = db::sqliteMismatch(program, driver);
+            QVERIFY2(message.contains(QStringLiteral("別々の SQLite ライブラリ")), qPrintable(message));
+            for (const QString &named : {program.version, program.sourceId, driver.version, driver.sourceId})
+                QVERIFY2(message.contains(named), qPrintable(message));
+        }
+
+        // This build passes the check: the driver names the program's library.
+        ts::Fixture fixture({ts::question(1)});
+        Open open(fixture);
+        const db::SqliteBuild driver = db::driverSqlite(open.database.handle());
+        QVERIFY(!driver.sourceId.isEmpty());
+        QCOMPARE(driver.version, db::programSqlite().version);
+        QCOMPARE(driver.sourceId, db::programSqlite().sourceId);
     }
 
     void missingDatabaseIsNeverCreated()

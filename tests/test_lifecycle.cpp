@@ -1,11 +1,22 @@
 // Start-up, shutdown and the usage log; the error box's message rule; the
-// list and help pages.
+// list and help pages; Qt's own texts in Japanese.
 #include "support/testsupport.h"
 
+#include "app/convert.h"
 #include "app/lifecycle.h"
+#include "db/encoding.h"
+#include "stats/fitdelegate.h"
 
-#include <QLocale>
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QEventLoop>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTreeView>
 #include <QtTest>
+#include <memory>
 
 class TestLifecycle : public QObject
 {
@@ -62,11 +73,26 @@ private slots:
         QCOMPARE(lifecycle::studySeconds(start, end), seconds);
     }
 
-    void dateCaptionUsesKanjiAndTheLongWeekday()
+    // The weekday is Japanese whatever the system's locale (the tests run
+    // under C.UTF-8).
+    void dateCaptionUsesKanjiAndTheJapaneseWeekday_data()
     {
-        const QDate day(2023, 10, 5);
-        QCOMPARE(lifecycle::dateCaption(day),
-                 QStringLiteral("2023年10月5日(%1)").arg(QLocale::system().dayName(4, QLocale::LongFormat)));
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("caption");
+        const char *const weekdays[] = {"日曜日", "月曜日", "火曜日", "水曜日", "木曜日", "金曜日", "土曜日"};
+        for (int offset = 0; offset < 7; ++offset) {
+            const QDate day = QDate(2023, 10, 1).addDays(offset); // a Sunday
+            QTest::addRow("%s", weekdays[offset])
+                << day << QStringLiteral("2023年10月%1日(%2)").arg(day.day()).arg(QString::fromUtf8(weekdays[offset]));
+        }
+        QTest::addRow("no leading zeros") << QDate(2024, 1, 9) << QStringLiteral("2024年1月9日(火曜日)");
+    }
+
+    void dateCaptionUsesKanjiAndTheJapaneseWeekday()
+    {
+        QFETCH(QDate, day);
+        QFETCH(QString, caption);
+        QCOMPARE(lifecycle::dateCaption(day), caption);
     }
 
     void startupFillsTheCountersAndLogsTheRun()
@@ -158,6 +184,41 @@ private slots:
         QCOMPARE(window.edtStartRC->text(), QStringLiteral("1"));
         QCOMPARE(window.edtRC->text(), QStringLiteral("2"));
         QCOMPARE(window.edtSall->text(), QStringLiteral("2"));
+    }
+
+    // Closing the window ends the program even when an event loop is entered
+    // after the close, as an error box or a blocking call of the
+    // accessibility bridge does while the start-up completes: Qt's own quit
+    // on the last window was dropped by it and the program ran on with no
+    // window.
+    void closingTheWindowEndsTheProgramWhateverRunsAfterTheClose()
+    {
+        ts::Fixture fixture({ts::question(1)});
+        ts::FakeClock clock;
+        ts::FakeDialogs dialogs;
+        TForm1 window(fixture.folder(), Services{&clock, &dialogs, nullptr});
+        const QMetaObject::Connection ending = lifecycle::endWhenTheLastWindowCloses(*qApp);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTimer::singleShot(0, &window, [&window] {
+            window.close();
+            QEventLoop nested;
+            QTimer::singleShot(20, &nested, &QEventLoop::quit);
+            nested.exec();
+        });
+        bool hung = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [&hung] {
+            hung = true;
+            QCoreApplication::exit(1);
+        });
+        watchdog.start(5000);
+        const int status = QCoreApplication::exec();
+        QObject::disconnect(ending);
+        QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+        QVERIFY2(!hung, "the program still ran 5 s after its window was closed");
+        QCOMPARE(status, 0);
     }
 
     void runNumberCountsEveryRunAlsoAKilledOne()
@@ -252,6 +313,141 @@ private slots:
         QCOMPARE(window->edtSnow->text(), QStringLiteral("1")); // the counter keeps its value
         window->qryQuestSelect->first();
         QCOMPARE(window->dbgQuestSelect->currentIndex().row(), 0);
+    }
+
+    // The tests run under C.UTF-8: the texts Qt draws itself are Japanese
+    // only through the translations the window's program installs.
+    void qtsOwnTextsAreJapanese()
+    {
+        ts::Fixture fixture({ts::question(1)});
+        ts::Window window(fixture);
+
+        auto actionTexts = [](QWidget *edit) {
+            std::unique_ptr<QMenu> menu;
+            if (auto *line = qobject_cast<QLineEdit *>(edit))
+                menu.reset(line->createStandardContextMenu());
+            else
+                menu.reset(qobject_cast<QPlainTextEdit *>(edit)->createStandardContextMenu());
+            QStringList texts;
+            for (const QAction *action : menu->actions()) {
+                if (!action->isSeparator())
+                    texts << action->text().section(QLatin1Char('\t'), 0, 0);
+            }
+            return texts;
+        };
+        for (QWidget *edit : {static_cast<QWidget *>(window->edtAllRC), static_cast<QWidget *>(window->dbmQuest_state)}) {
+            const QStringList texts = actionTexts(edit);
+            QVERIFY2(texts.contains(QStringLiteral("コピー(&C)")), qPrintable(texts.join(' ')));
+            QVERIFY2(texts.contains(QStringLiteral("すべてを選択")), qPrintable(texts.join(' ')));
+        }
+
+        std::unique_ptr<QFileDialog> dialog(makeSaveDialog(window.form.get(), QStringLiteral("CSVファイル(*.csv)"),
+                                                           QStringLiteral("csv"), QString()));
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QStringList texts;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            texts << label->text();
+        for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+            texts << button->text();
+        for (const char *japanese : {"ファイル名(&N):", "ファイルの種類:", "保存(&S)", "キャンセル"})
+            QVERIFY2(texts.contains(QString::fromUtf8(japanese)), qPrintable(texts.join(' ')));
+        for (const char *english : {"File &name:", "&Save", "Cancel", "Look in:"})
+            QVERIFY2(!texts.contains(QString::fromLatin1(english)), english);
+
+        // The file list's size, type and date columns.
+        QTemporaryDir folder;
+        QFile file(QDir(folder.path()).filePath(QStringLiteral("解答履歴.csv")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ID\r\n");
+        file.close();
+        dialog->setDirectory(folder.path());
+        const auto *list = dialog->findChild<QTreeView *>();
+        QVERIFY(list);
+        QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 1);
+        const QModelIndex name = list->model()->index(0, 0, list->rootIndex());
+        QCOMPARE(name.siblingAtColumn(1).data().toString(), QStringLiteral("4 バイト"));
+        QCOMPARE(name.siblingAtColumn(2).data().toString(), QStringLiteral("CSV ドキュメント"));
+        const QString modified = name.siblingAtColumn(3).data().toString();
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$")).match(modified).hasMatch(),
+                 qPrintable(modified));
+    }
+
+    // Japanese is the default locale once a window's program has started:
+    // the texts the program converts itself keep their fixed forms (Japanese
+    // formatting would group thousands and accept "1,234" as a number).
+    void conversionsIgnoreTheJapaneseLocale()
+    {
+        ts::Fixture fixture({ts::question(1)});
+        ts::Window window(fixture);
+        QCOMPARE(QLocale().language(), QLocale::Japanese);
+        QCOMPARE(textToFloat(QStringLiteral("1234.5")), 1234.5);
+        QCOMPARE(textToInteger(QStringLiteral(" 1234 ")), qint64(1234));
+        for (const char *notANumber : {"1,234", "1 234", "１２３"}) {
+            QVERIFY_THROWS_EXCEPTION(AppError, textToFloat(QString::fromUtf8(notANumber)));
+            QVERIFY_THROWS_EXCEPTION(AppError, textToInteger(QString::fromUtf8(notANumber)));
+        }
+        QCOMPARE(db::displayText(QStringLiteral("corate"), 12345.0), QStringLiteral("12345"));
+        QCOMPARE(db::displayText(QStringLiteral("corate"), 12345.5), QStringLiteral("12345.5"));
+        QCOMPARE(db::displayText(QStringLiteral("study_date"), QStringLiteral("2023-10-05")), QStringLiteral("2023/10/05"));
+        QCOMPARE(db::displayText(QStringLiteral("date_time"), QStringLiteral("2023-10-05 09:05:07")),
+                 QStringLiteral("2023/10/05 9:05:07"));
+    }
+
+    // Every grid shows its titles whole; on the list, history, points and
+    // per-question rate pages the category and keyword columns take the
+    // width the grid has left, and a text still wider is narrowed (at most
+    // to FitTextDelegate::kMinimumSqueeze), never cut short.
+    void gridTitlesAndTextsShowWhole()
+    {
+        const QString longest = QStringLiteral("アルゴリズムとプログラミング");
+        const QString keyword = QStringLiteral("エンタープライズアーキテクチャ"); // the sample bank's longest
+        QList<ts::Question> bank;
+        QList<ts::Answer> history;
+        for (int id = 1; id <= 40; ++id) {
+            ts::Question q = ts::question(id, id % 2 ? longest : QStringLiteral("基礎理論"));
+            q.keyword = keyword;
+            bank.append(q);
+            history.append({id, id % 3 == 0});
+        }
+        ts::Fixture fixture(bank, history);
+        ts::Window window(fixture);
+        window->show();
+
+        struct Fitted
+        {
+            QWidget *page;
+            DBGrid *grid;
+            int category; // -1: no category and keyword columns
+        };
+        const QList<Fitted> grids{
+            {window->TabSheet3, window->dbgQuestSelect, 3}, {window->TabSheet4, window->dbgAnsRecord, 3},
+            {window->TabSheet10, window->dbgPointSelect, 1}, {window->TabSheet7, window->dbgQuestCRate, 3},
+            {window->TabSheet9, window->dbgMcatCRate, -1},   {window->TabSheet8, window->dbgExamCRate, -1},
+            {window->TabSheet8, window->dbgAnsDateCRate, -1}, {window->TabSheet5, window->dbgProgSDateTime, -1},
+        };
+        for (const Fitted &fitted : grids) {
+            window.showPage(fitted.page);
+            DBGrid *grid = fitted.grid;
+            const QString name = grid->objectName();
+            QHeaderView *header = grid->horizontalHeader();
+            for (int column = 0; column < header->count(); ++column) {
+                QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                         qPrintable(name + QStringLiteral(": title cut: ") +
+                                    grid->model()->headerData(column, Qt::Horizontal).toString()));
+            }
+            if (fitted.category < 0)
+                continue;
+            QCOMPARE(header->length(), grid->viewport()->width()); // no part of the grid left empty
+            const QFontMetricsF metrics(grid->font());
+            for (int column : {fitted.category, fitted.category + 1}) {
+                QVERIFY2(qobject_cast<stats::FitTextDelegate *>(grid->itemDelegateForColumn(column)),
+                         qPrintable(name + QStringLiteral(": texts of column %1 are cut short").arg(column)));
+                const QString text = column == fitted.category ? longest : keyword;
+                QVERIFY2(metrics.horizontalAdvance(text) * stats::FitTextDelegate::kMinimumSqueeze <
+                             grid->columnWidth(column) - 8,
+                         qPrintable(name + QStringLiteral(": '%1' does not fit").arg(text)));
+            }
+        }
     }
 };
 

@@ -317,6 +317,7 @@ private slots:
     void aDateForAFileWithoutTheTableCreatesItInOneStep()
     {
         // Held by another program: nothing of the plan is created.
+        const ts::ShortBusyTimeout shortWait;
         ts::Fixture fixture(pt::bank(1, 1, 1));
         ts::Window window(fixture, QDateTime(QDate(2023, 10, 5), QTime(9, 0)));
         fixture.exec(QStringLiteral("BEGIN IMMEDIATE"));

@@ -342,6 +342,7 @@ private slots:
 
     void databaseLockedByAnotherProgram()
     {
+        const ts::ShortBusyTimeout shortWait;
         QTemporaryDir folder;
         const QString path = copyInto(*m_fixture, folder.path(), true);
         {

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QChart>
 #include <QValueAxis>
+#include <cmath>
+#include <limits>
 #include <QXYSeries>
 #include <QtTest>
 
@@ -123,6 +125,63 @@ private slots:
     {
         QCOMPARE(stats::spacedLabels({0, 5, 10, 30, 31, 60}, 20), (QList<int>{0, 3, 5}));
         QCOMPARE(stats::spacedLabels({}, 20), QList<int>{});
+        // Extents: the next one must start gap after the last one kept.
+        QCOMPARE(stats::spacedSpans({{0, 10}, {5, 15}, {12, 20}, {21, 30}, {32, 40}}, 2), (QList<int>{0, 2, 4}));
+    }
+
+    // The study-time chart's bars and marks over a plot area 1147 pixels wide,
+    // for two years of daily runs (as tools/genfull writes) and a few days,
+    // in the full view and zoomed.
+    void studyBarsStayApartAndMarksNeverOverlap_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<double>("from"); // the view, in days from the first bar
+        QTest::addColumn<double>("to");
+        QTest::addColumn<bool>("outlined");
+        QTest::newRow("two years") << 700 << -0.5 << 699.5 << false;
+        QTest::newRow("two years, last month") << 700 << 669.5 << 699.5 << false;
+        // The first bar's middle just inside the view's left edge.
+        QTest::newRow("two years, first days") << 700 << -0.02 << 9.5 << true;
+        QTest::newRow("three days") << 3 << -0.5 << 2.5 << true;
+    }
+
+    void studyBarsStayApartAndMarksNeverOverlap()
+    {
+        QFETCH(int, days);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(bool, outlined);
+        const QRectF plot(56, 38, 1147, 217);
+        QList<QPointF> points;
+        for (int d = 0; d < days; ++d)
+            points.append(QPointF(d, 60 + (d * 37) % 300));
+        auto toPixel = [&](const QPointF &value) {
+            return QPointF(plot.left() + (value.x() - from) / (to - from) * plot.width(),
+                           plot.bottom() - value.y() / 400 * plot.height());
+        };
+        const stats::StudyBars drawn =
+            stats::studyBars(points, 1.0, toPixel, plot, [](const QString &text) { return QSizeF(8 * text.size() + 6, 15); });
+
+        QVERIFY(!drawn.bars.isEmpty());
+        for (int i = 0; i < drawn.bars.size(); ++i) {
+            QCOMPARE(drawn.bars.at(i).outlined, outlined);
+            if (i > 0)
+                QVERIFY2(drawn.bars.at(i).body.left() > drawn.bars.at(i - 1).body.right(), "bars touch");
+        }
+        QVERIFY(!drawn.marks.isEmpty());
+        // The bar nearest the view's left edge always has its mark.
+        const double firstDay = std::ceil(from);
+        QCOMPARE(drawn.marks.first().text, stats::withThousands(60 + (int(firstDay) * 37) % 300));
+        for (int i = 0; i < drawn.marks.size(); ++i) {
+            const QRectF &box = drawn.marks.at(i).box;
+            QVERIFY2(plot.contains(box), qPrintable(QStringLiteral("mark %1 leaves the plot").arg(i)));
+            if (i > 0)
+                QVERIFY2(box.left() >= drawn.marks.at(i - 1).box.right(), qPrintable(QStringLiteral("mark %1 overlaps").arg(i)));
+        }
+        // Bars out of the view are not drawn; with room for them, every bar has its mark.
+        QVERIFY(drawn.bars.size() <= std::ceil(to - from) + 1);
+        if (days == 3)
+            QCOMPARE(drawn.marks.size(), 3);
     }
 
     // ---- DBChart1 ----------------------------------------------------------
@@ -241,6 +300,108 @@ private slots:
         fixture.exec(run, {QStringLiteral("2023-09-09 10:10:00"), QStringLiteral("00:10:00"), QStringLiteral("2023-09-09"), 600});
         window->refreshStatisticsAfterAnswer();
         QCOMPARE(pointsOf(chart, "LineSeries2").size(), 3);
+    }
+
+    // Two years of daily runs: the bars stand apart in teal instead of
+    // making one black band of outlines.
+    void studyTimeChartAtFullScaleIsNoBlackBand()
+    {
+        ts::Fixture fixture({ts::question(1)});
+        const QString run = QStringLiteral("INSERT INTO \"qbank:gcount\" VALUES (?, ?, NULL, ?, ?)");
+        for (int d = 0; d < 700; ++d) {
+            const QString date = QDate(2021, 11, 1).addDays(d).toString(QStringLiteral("yyyy-MM-dd"));
+            fixture.exec(run, {date + QStringLiteral(" 19:00:00"), date + QStringLiteral(" 21:00:00"), date,
+                               3600 + (d * 997) % 7200});
+        }
+        ts::Window window(fixture);
+        window.showPage(window->TabSheet5);
+        QChartView *chart = window->DBChart3;
+        QCOMPARE(pointsOf(chart, "LineSeries2").size(), 700);
+        const QImage shot = chart->grab().toImage();
+        const QRect plot = chart->chart()->plotArea().toRect().adjusted(2, 2, -2, -2);
+        int dark = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y) {
+            for (int x = plot.left(); x <= plot.right(); ++x)
+                dark += qGray(shot.pixel(x, y)) < 40;
+        }
+        const double share = double(dark) / (plot.width() * plot.height());
+        QVERIFY2(share < 0.05, qPrintable(QStringLiteral("%1 % of the plot is black").arg(share * 100)));
+    }
+
+    // An edited or foreign file may hold any value in a run's seconds: only
+    // what a run can last reaches the chart, the page opens at once, and the
+    // file keeps its rows.
+    void absurdStudySecondsAreLeftOutOfTheChart()
+    {
+        ts::Fixture fixture({ts::question(1)});
+        const QString run = QStringLiteral("INSERT INTO \"qbank:gcount\" VALUES ('2023-09-01 10:00:00', NULL, NULL, ?, ?)");
+        fixture.exec(run, {QStringLiteral("2023-09-02"), 600});
+        fixture.exec(run, {QStringLiteral("2023-09-02"), std::numeric_limits<qint64>::max()});
+        fixture.exec(run, {QStringLiteral("2023-09-03"), 1e300});
+        fixture.exec(run, {QStringLiteral("2023-09-04"), -120});
+        fixture.exec(run, {QStringLiteral("2023-09-05"), 86400});
+        fixture.exec(run, {QStringLiteral("2023-09-06"), 86399});
+        const QList<QVariantList> stored = fixture.rows(QStringLiteral("SELECT * FROM \"qbank:gcount\""));
+        ts::Window window(fixture);
+        QCOMPARE(window->qryDateStudyTime->recordCount(), 2);
+        window.showPage(window->TabSheet5);
+        QCOMPARE(pointsOf(window->DBChart3, "LineSeries2"),
+                 (QList<QPointF>{{day(2023, 9, 2), 10}, {day(2023, 9, 6), 1439}}));
+        QValueAxis *minutes = axis(window->DBChart3, Qt::Vertical, Qt::AlignLeft);
+        QVERIFY(minutes->max() < 5000);
+        window.close();
+        // Only this run's own row was added.
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT * FROM \"qbank:gcount\"")).mid(0, stored.size()), stored);
+    }
+
+    // Whatever the value, the minute axis never builds more than a few labels
+    // on the way to its new range.
+    void aVastMinuteCountKeepsTheAxisLabelsFew()
+    {
+        ts::Fixture fixture({ts::question(1)});
+        ts::Window window(fixture);
+        window.showPage(window->TabSheet5);
+        window->qryDateStudyTime->replace(
+            QStringLiteral("SELECT '2023-09-02' AS study_date, 153722867280912930 AS studymin"));
+        QCOMPARE(pointsOf(window->DBChart3, "LineSeries2").size(), 1);
+        for (Qt::Alignment side : {Qt::AlignLeft, Qt::AlignRight}) {
+            QValueAxis *minutes = axis(window->DBChart3, Qt::Vertical, side);
+            QVERIFY(minutes->max() > 1.5e17);
+            QVERIFY((minutes->max() - minutes->min()) / minutes->tickInterval() < 20);
+        }
+    }
+
+    // Rates from a history whose MIS holds an absurd value, a category number
+    // that is no number, and dates far in the past and the future.
+    void absurdRatesAndDatesKeepTheRateChartsDrawable()
+    {
+        ts::Fixture fixture({ts::question(1), ts::question(2, QStringLiteral("法務"))},
+                            answers(1, 1, 1, QStringLiteral("2023-09-01 10:00:00")));
+        const QString answer = QStringLiteral(
+            "INSERT INTO \"qbank:qbrecord\" VALUES ('2022年クオリム1', 1, ?, ?, '基礎理論', 'キーワード', 'ア', "
+            "'×', ?, ?, ?, ?, '00:00:30')");
+        fixture.exec(answer, {QStringLiteral("基礎理論"), 1, QStringLiteral("2023-09-02 10:00:00"), 1, 1e300,
+                              QStringLiteral("2023-09-02")});
+        fixture.exec(answer, {QStringLiteral("法務"), QStringLiteral("nan"), QStringLiteral("2023-09-03 10:00:00"), 2,
+                              0, QStringLiteral("2023-09-03")});
+        fixture.exec(answer, {QStringLiteral("基礎理論"), 1, QStringLiteral("0001-01-01 10:00:00"), 1, 0,
+                              QStringLiteral("0001-01-01")});
+        fixture.exec(answer, {QStringLiteral("基礎理論"), 1, QStringLiteral("9999-12-31 10:00:00"), 1, 0,
+                              QStringLiteral("9999-12-31")});
+        ts::Window window(fixture);
+        QVERIFY2(window.dialogs.errors.isEmpty(), qPrintable(window.dialogs.errors.join('\n')));
+
+        window.showPage(window->TabSheet8);
+        // The day whose rate is absurd is left out; the far days stay.
+        QCOMPARE(pointsOf(window->DBChart2, "Series2"),
+                 (QList<QPointF>{{day(1, 1, 1), 100}, {day(2023, 9, 1), 50}, {day(2023, 9, 3), 100},
+                                 {day(9999, 12, 31), 100}}));
+        QVERIFY(!window->DBChart2->grab().isNull());
+
+        window.showPage(window->TabSheet9);
+        // 基礎理論's rate is absurd and 法務's number is not a number.
+        QCOMPARE(pointsOf(window->DBChart1, "Series3"), QList<QPointF>{});
+        QVERIFY(!window->DBChart1->grab().isNull());
     }
 
     // ---- Gestures ----------------------------------------------------------

@@ -2,44 +2,57 @@
 // gives, after inserts, updates and deletes in any order.
 #include "support/testsupport.h"
 
+#include "db/database.h"
+#include "db/query.h"
 #include "db/schema.h"
+#include "selection/statements.h"
+#include "stats/statements.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
 
-// Each pair: the plain statement over the whole history, and the same figures
-// from the running totals. Both are ordered completely, so rows compare 1:1.
-const std::pair<const char *, const char *> kPairs[] = {
-    {"SELECT id,exam_name,number,category,keyword,count(id),count(id)-sum(mis),sum(mis),"
-     "CAST((1-total(mis)/count(id))*100 AS INTEGER) AS corate FROM \"qbank:qbrecord\""
-     " GROUP BY id,exam_name,number,category,keyword ORDER BY corate,2,3,4,5,1",
-     "SELECT id,exam_name,number,category,keyword,answers,answers-wrong,wrong,"
-     "CAST((1-CAST(wrong AS REAL)/answers)*100 AS INTEGER) AS corate FROM history_by_question"
-     " ORDER BY corate,2,3,4,5,1"},
-    {"SELECT category_number,category_main,category,count(id),sum(mis),"
-     "CAST(round((1-total(mis)/count(id))*100) AS INTEGER) FROM \"qbank:qbrecord\""
-     " GROUP BY 1,2,3 ORDER BY 1,2,3",
-     "SELECT category_number,category_main,category,answers,wrong,"
-     "CAST(round((1-CAST(wrong AS REAL)/answers)*100) AS INTEGER) FROM history_by_category ORDER BY 1,2,3"},
-    {"SELECT exam_name,count(id),sum(mis),CAST(round((1-total(mis)/count(id))*100) AS INTEGER)"
-     " FROM \"qbank:qbrecord\" GROUP BY 1 ORDER BY 1",
-     "SELECT exam_name,answers,wrong,CAST(round((1-CAST(wrong AS REAL)/answers)*100) AS INTEGER)"
-     " FROM history_by_exam ORDER BY 1"},
-    {"SELECT study_date,count(id),count(id)-sum(mis),CAST(round(((count(id)-total(mis))/count(id))*100) AS INTEGER)"
-     " FROM \"qbank:qbrecord\" GROUP BY 1 ORDER BY 1",
-     "SELECT study_date,answers,answers-wrong,CAST(round(((answers-CAST(wrong AS REAL))/answers)*100) AS INTEGER)"
-     " FROM history_by_day ORDER BY 1"},
-    // The history-based selections: which questions have a group in a band.
-    {"SELECT DISTINCT id FROM \"qbank:qbrecord\" GROUP BY id,exam_name,number,category,keyword"
-     " HAVING (1-total(mis)/count(id))*100>=1 AND (1-total(mis)/count(id))*100<20 ORDER BY 1",
-     "SELECT DISTINCT id FROM history_by_question"
-     " WHERE (1-CAST(wrong AS REAL)/answers)*100>=1 AND (1-CAST(wrong AS REAL)/answers)*100<20 ORDER BY 1"},
-    {"SELECT DISTINCT id FROM \"qbank:qbrecord\" GROUP BY id,exam_name,number,category,keyword"
-     " HAVING count(id)-total(mis)=2 ORDER BY 1",
-     "SELECT DISTINCT id FROM history_by_question WHERE answers-wrong=2 ORDER BY 1"},
+// Each pair: a plain statement over the whole history, and the program's own
+// statement that reads the running totals. Each plain statement gives the
+// program's columns in the program's order, so rows compare 1:1.
+struct Pair
+{
+    const char *plain;
+    selection::Statement program;
 };
+
+QList<Pair> pairs()
+{
+    const auto statistics = [](const char *sql) { return selection::Statement{QString::fromUtf8(sql), {}}; };
+    return {
+        {"SELECT id,exam_name,number,category,keyword,count(id),count(id)-sum(mis),sum(mis),"
+         "CAST((1-total(mis)/count(id))*100 AS INTEGER) AS corate FROM \"qbank:qbrecord\""
+         " GROUP BY id,exam_name,number,category,keyword ORDER BY corate,7,category,keyword,id",
+         statistics(stats::sql::kQuestionRates)},
+        {"SELECT category_number,category_main,category,count(id),count(id)-sum(mis),sum(mis),"
+         "CAST(round((1-total(mis)/count(id))*100) AS INTEGER) FROM \"qbank:qbrecord\""
+         " GROUP BY 1,2,3 ORDER BY 1",
+         statistics(stats::sql::kCategoryRates)},
+        {"SELECT exam_name,count(id),count(id)-sum(mis),sum(mis),CAST(round((1-total(mis)/count(id))*100) AS INTEGER)"
+         " FROM \"qbank:qbrecord\" GROUP BY 1 ORDER BY 1",
+         statistics(stats::sql::kExamRates)},
+        {"SELECT study_date,count(id),count(id)-sum(mis),sum(mis),"
+         "CAST(round(((count(id)-total(mis))/count(id))*100) AS INTEGER),70"
+         " FROM \"qbank:qbrecord\" GROUP BY 1 ORDER BY 1",
+         statistics(stats::sql::kDayRates)},
+        // The history-based selections: the questions with a group in a band.
+        {"SELECT * FROM qbank WHERE id IN (SELECT id FROM \"qbank:qbrecord\""
+         " GROUP BY id,exam_name,number,category,keyword"
+         " HAVING (1-total(mis)/count(id))*100>=60 AND (1-total(mis)/count(id))*100<80)"
+         " ORDER BY category_number,exam_name DESC,number",
+         selection::rateBandStatement(4)},
+        {"SELECT * FROM qbank WHERE id IN (SELECT id FROM \"qbank:qbrecord\""
+         " GROUP BY id,exam_name,number,category,keyword HAVING total(mis)=1)"
+         " ORDER BY category_number,exam_name DESC,number",
+         selection::answerCountStatement(false, 0)},
+    };
+}
 
 } // namespace
 
@@ -48,15 +61,22 @@ class TestSummary : public QObject
     Q_OBJECT
 
 private:
-    static void compareAll(const ts::Fixture &fixture)
+    // everyPairHasRows: no pair passes by giving nothing on both sides.
+    static void compareAll(const ts::Fixture &fixture, bool everyPairHasRows = false)
     {
-        for (const auto &[plain, fast] : kPairs) {
-            const QList<QVariantList> expected = fixture.rows(QString::fromUtf8(plain));
-            const QList<QVariantList> actual = fixture.rows(QString::fromUtf8(fast));
-            QCOMPARE(actual.size(), expected.size());
+        db::Database database;
+        database.setFolder(fixture.folder());
+        database.open();
+        db::Query query(database);
+        for (const Pair &pair : pairs()) {
+            const QList<QVariantList> expected = fixture.rows(QString::fromUtf8(pair.plain));
+            query.replace(pair.program.sql, pair.program.params);
+            QCOMPARE(query.recordCount(), expected.size());
+            QVERIFY(!everyPairHasRows || !expected.isEmpty());
             for (int row = 0; row < expected.size(); ++row) {
+                QCOMPARE(query.columns().size(), expected.at(row).size());
                 for (int column = 0; column < expected.at(row).size(); ++column)
-                    QCOMPARE(actual.at(row).at(column).toString(), expected.at(row).at(column).toString());
+                    QCOMPARE(query.value(row, column).toString(), expected.at(row).at(column).toString());
             }
         }
     }
@@ -82,7 +102,7 @@ private slots:
         fixture.exec(QStringLiteral("BEGIN"));
         fixture.addAnswers(answers);
         fixture.exec(QStringLiteral("COMMIT"));
-        compareAll(fixture);
+        compareAll(fixture, true);
 
         // Changes made outside the program keep the totals right as well.
         fixture.exec(QStringLiteral("UPDATE \"qbank:qbrecord\" SET MIS = 1 - MIS WHERE rowid % 7 = 0"));

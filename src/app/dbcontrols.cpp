@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -206,9 +207,8 @@ private:
 DBGrid::DBGrid(db::DataSource *source, QList<GridColumn> columns, QWidget *parent)
     : QTableView(parent), m_source(source)
 {
-    QList<int> widths;
     for (const GridColumn &column : columns)
-        widths.append(column.width);
+        m_widths.append(column.width);
     m_model = new DataSetModel(source->dataSet(), std::move(columns), this);
     setModel(m_model);
     setItemDelegate(new HookDelegate(this));
@@ -226,16 +226,23 @@ DBGrid::DBGrid(db::DataSource *source, QList<GridColumn> columns, QWidget *paren
     horizontalHeader()->setHighlightSections(false);
     // The header's own minimum would widen the narrow columns of the pages.
     horizontalHeader()->setMinimumSectionSize(20);
-    for (int i = 0; i < widths.size(); ++i) {
-        if (widths.at(i) > 0)
-            setColumnWidth(i, widths.at(i));
+    for (int i = 0; i < m_widths.size(); ++i) {
+        if (m_widths.at(i) > 0)
+            setColumnWidth(i, m_widths.at(i));
     }
 
-    auto resizeAutomatic = [this, widths] {
-        for (int i = 0; i < widths.size(); ++i) {
-            if (widths.at(i) <= 0)
-                setColumnWidth(i, qMax(60, sizeHintForColumn(i)));
+    auto resizeAutomatic = [this] {
+        bool changed = false;
+        for (int i = 0; i < m_widths.size(); ++i) {
+            if (m_widths.at(i) > 0)
+                continue;
+            const int width = qMax(qMax(60, sizeHintForColumn(i)), horizontalHeader()->sectionSizeHint(i));
+            changed = changed || width != columnWidth(i);
+            setColumnWidth(i, width);
         }
+        // Widths the user gave movable columns stay until the room changes.
+        if (changed)
+            shareFreeWidth();
     };
     // The rows are replaced at once; sizing the automatic columns waits until
     // the grid is on screen.
@@ -292,6 +299,81 @@ void DBGrid::setColumnsMovable(bool movable)
 }
 
 QString DBGrid::cellText(int row, int column) const { return m_model->text(row, column); }
+
+int DBGrid::ownWidth(int column) const
+{
+    return qMax(m_widths.at(column), horizontalHeader()->sectionSizeHint(column));
+}
+
+void DBGrid::fitColumns()
+{
+    for (int i = 0; i < m_widths.size(); ++i) {
+        if (m_widths.at(i) > 0)
+            setColumnWidth(i, ownWidth(i));
+    }
+    shareFreeWidth();
+}
+
+void DBGrid::setGrowingColumns(QList<GrowingColumn> columns)
+{
+    m_growing = std::move(columns);
+    if (m_fitted)
+        shareFreeWidth();
+}
+
+void DBGrid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    // The page that made the grid may have set its fonts after making it.
+    if (!m_fitted) {
+        m_fitted = true;
+        fitColumns();
+    }
+}
+
+void DBGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    if (m_fitted)
+        shareFreeWidth();
+}
+
+void DBGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange && m_fitted)
+        fitColumns();
+}
+
+void DBGrid::shareFreeWidth()
+{
+    if (m_growing.isEmpty())
+        return;
+    for (const GrowingColumn &growing : m_growing)
+        setColumnWidth(growing.column, ownWidth(growing.column));
+    // The room for the columns: the viewport without the vertical scroll bar
+    // where the rows need it.
+    const QSize room = maximumViewportSize();
+    const bool scrolls = verticalHeader()->length() > room.height();
+    int free = room.width() - (scrolls ? verticalScrollBar()->sizeHint().width() : 0) - horizontalHeader()->length();
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    for (const GrowingColumn &growing : m_growing) {
+        if (free <= 0)
+            break;
+        int wanted = free;
+        if (!growing.widestTexts.isEmpty()) {
+            const QFontMetrics metrics(font());
+            int widest = 0;
+            for (const QString &text : growing.widestTexts)
+                widest = qMax(widest, metrics.horizontalAdvance(text) + margins);
+            wanted = qMin(free, widest - columnWidth(growing.column));
+        }
+        if (wanted > 0) {
+            setColumnWidth(growing.column, columnWidth(growing.column) + wanted);
+            free -= wanted;
+        }
+    }
+}
 
 void DBGrid::syncFromDataSet()
 {

@@ -96,17 +96,43 @@ public:
     // Typed text selects nothing.
     void keyboardSearch(const QString &) override {}
 
+    // Columns in the grid's font that share out the width the grid has left
+    // once every column has its own width: in this order, each up to the
+    // width its widest text needs, one with no widest texts taking all that
+    // is left. Shared out again whenever the grid's size or rows change.
+    struct GrowingColumn
+    {
+        int column;
+        QStringList widestTexts; // empty: no limit
+    };
+    void setGrowingColumns(QList<GrowingColumn> columns);
+
 signals:
     // The user made another row current (by mouse or keyboard); the data
     // set has moved to it.
     void rowPicked();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
     void syncFromDataSet();
+    // The width of a column of a given width: at least its title's, in the
+    // fonts the grid has once it is shown.
+    int ownWidth(int column) const;
+    // Every column of a given width at its own width, then the free width
+    // shared out.
+    void fitColumns();
+    void shareFreeWidth();
     db::DataSource *m_source;
     DataSetModel *m_model;
     CellColorHook m_hook;
     bool m_syncing = false;
+    QList<int> m_widths; // as given; -1 for automatic columns
+    QList<GrowingColumn> m_growing;
+    bool m_fitted = false; // the columns were fitted when first shown
 };
 
 // Invisible; moves the current row of its data source from code.

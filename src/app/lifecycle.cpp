@@ -1,10 +1,11 @@
 #include "app/lifecycle.h"
 
 #include "app/form1.h"
+#include "app/language.h"
 #include "db/sql_text.h"
 #include "db/statement.h"
 
-#include <QLocale>
+#include <QGuiApplication>
 #include <QTime>
 
 namespace lifecycle {
@@ -17,7 +18,7 @@ QString dateCaption(const QDate &today)
         .arg(today.year())
         .arg(today.month())
         .arg(today.day())
-        .arg(QLocale::system().dayName(today.dayOfWeek(), QLocale::LongFormat));
+        .arg(language::japanese().dayName(today.dayOfWeek(), QLocale::LongFormat));
 }
 
 int studySeconds(const QDateTime &start, const QDateTime &end)
@@ -26,6 +27,13 @@ int studySeconds(const QDateTime &start, const QDateTime &end)
     if (milliseconds <= 0)
         return 0;
     return static_cast<int>((milliseconds / 1000) % (24 * 60 * 60));
+}
+
+QMetaObject::Connection endWhenTheLastWindowCloses(QGuiApplication &application)
+{
+    // exit() stops every running event loop and keeps new ones from running.
+    return QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application,
+                     [] { QCoreApplication::exit(0); });
 }
 
 } // namespace lifecycle

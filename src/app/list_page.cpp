@@ -1,6 +1,7 @@
 // The selected-question list: the rows of the current set as they were read
 // when the set was loaded. Its current row is the answer page's question.
 #include "app/form1.h"
+#include "stats/fitdelegate.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -51,6 +52,7 @@ void TForm1::buildListPage()
                                 },
                                 TabSheet3);
     dbgQuestSelect->setObjectName(QStringLiteral("dbgQuestSelect"));
+    stats::fitCategoryAndKeyword(dbgQuestSelect, 3, 4);
     dbgQuestSelect->viewport()->setMouseTracking(true);
     dbgQuestSelect->viewport()->installEventFilter(new MouseMoveFilter(this, dbgQuestSelect));
     // A row picked with the keys (or the mouse) is a new question on the

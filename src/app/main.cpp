@@ -1,5 +1,7 @@
 // Brenquil: study aid for the multiple-choice part of a Japanese IT exam.
 #include "app/form1.h"
+#include "app/language.h"
+#include "app/lifecycle.h"
 #include "app/studyfile.h"
 
 #include <QApplication>
@@ -8,6 +10,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brenquil"));
+    language::installJapanese(app);
+    lifecycle::endWhenTheLastWindowCloses(app);
     const QString studyFolder = studyfile::folderOfThisRun();
     if (studyFolder.isEmpty())
         return 1;

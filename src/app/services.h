@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+class QFileDialog;
+class QMessageBox;
 class QWidget;
 
 class Clock
@@ -53,3 +55,11 @@ struct Services
 // The error box's message: a full stop is added unless the last character is
 // a full stop or a character with a lower code.
 QString withFullStop(const QString &message);
+
+// The boxes and the dialog Dialogs shows, built but not shown. The save dialog
+// is Qt's own rather than the desktop's, so that its texts are Japanese
+// through the program's translations whatever the desktop's language.
+QMessageBox *makeErrorBox(QWidget *parent, const QString &message);
+QMessageBox *makeMessageBox(QWidget *parent, const QString &message);
+QFileDialog *makeSaveDialog(QWidget *parent, const QString &filter, const QString &defaultSuffix,
+                            const QString &proposedName);

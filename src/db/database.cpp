@@ -3,6 +3,7 @@
 #include "db/error.h"
 #include "db/schema.h"
 #include "db/sql_text.h"
+#include "db/sqlite_library.h"
 #include "db/summary.h"
 
 #include <QAtomicInt>
@@ -19,6 +20,7 @@ namespace db {
 namespace {
 
 QAtomicInt connectionCounter;
+QAtomicInt busyTimeoutMs = 5000;
 
 // Primary result codes of SQLite that call for their own explanation.
 enum EngineCode : int {
@@ -99,6 +101,10 @@ const char *const kProbeEnd = "ROLLBACK";
 
 } // namespace
 
+void setBusyTimeout(int milliseconds) { busyTimeoutMs.storeRelaxed(qMax(0, milliseconds)); }
+
+int busyTimeout() { return busyTimeoutMs.loadRelaxed(); }
+
 QString engineMessage(int code, const QString &engineText)
 {
     const QString text = engineText.trimmed();
@@ -157,10 +163,13 @@ void Database::open()
     QUrl url = QUrl::fromLocalFile(QFileInfo(filePath()).absoluteFilePath());
     url.setQuery(QStringLiteral("mode=rw"));
     connection.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout()));
     if (!connection.open())
         throw openError(connection.lastError());
     try {
+        // db::Statement runs on this connection through the program's own
+        // SQLite: that must be the library behind the driver.
+        requireOneSqlite(connection);
         // Nothing is written before the file has shown that it is a study
         // database: switching an empty file to the write-ahead log would
         // already write into it.

@@ -13,6 +13,12 @@ namespace db {
 // The file name of the study database inside the program's folder.
 inline const char *const kDatabaseFileName = "brenquil.db";
 
+// How long a statement waits for a lock held by another connection before it
+// fails as "busy", in milliseconds; used by every later Database::open().
+// 5000 unless set (tests shorten it).
+void setBusyTimeout(int milliseconds);
+int busyTimeout();
+
 // The engine's own message of an error, for the standard error box. Locks,
 // read-only files, damage, a full disk and failed reads or writes get a
 // sentence in front that says what happened; the engine's words follow in

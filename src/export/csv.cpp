@@ -1,7 +1,5 @@
 #include "export/csv.h"
 
-#include "db/encoding.h"
-
 #include <QFileInfo>
 #include <cstdint>
 #include <vector>
@@ -36,8 +34,6 @@ const std::vector<std::uint16_t> &cp932Codes()
 }
 
 } // namespace
-
-QString valueText(db::ValueKind kind, const QVariant &value) { return db::displayText(kind, value); }
 
 bool needsQuotes(QStringView value)
 {
@@ -81,8 +77,6 @@ QString line(const QStringList &values)
     }
     return text;
 }
-
-QString valueText(const QString &column, const QVariant &value) { return db::displayText(column, value); }
 
 void appendCp932(QByteArray &out, QStringView text)
 {

@@ -14,9 +14,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <QVariant>
-
-#include "db/encoding.h"
 
 namespace db {
 class DataSet;
@@ -32,13 +29,6 @@ QString field(const QString &value);
 void appendField(QString &line, const QString &value);
 // The values joined by the line rule (without the line end).
 QString line(const QStringList &values);
-
-// The text of a column value in a file: the text the window shows for it
-// (integers plainly, dates yyyy/MM/dd, times H:mm:ss, a date-time as date,
-// blank and time or the date alone at midnight, null as nothing).
-QString valueText(const QString &column, const QVariant &value);
-// The same for a column whose kind is known already.
-QString valueText(db::ValueKind kind, const QVariant &value);
 
 // Appends the text in CP932. Every code point CP932 cannot represent (an
 // emoji, a character outside the Basic Multilingual Plane, a lone surrogate)
@@ -83,7 +73,10 @@ private:
 };
 
 // Writes the header line and, for every row of the data set in its order,
-// the texts of the given columns by the line rule. The data set's current
+// the texts of the given columns by the line rule: each value as the window
+// shows it (db::displayText: integers plainly, dates yyyy/MM/dd, times
+// H:mm:ss, a date-time as date, blank and time or the date alone at midnight,
+// null as nothing). The data set's current
 // row is not moved. Throws AppError when the data set is not open or the
 // file cannot be written.
 void writeDataSet(const QString &path, const QString &header, const db::DataSet &rows,

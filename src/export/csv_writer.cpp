@@ -1,6 +1,7 @@
 #include "export/csv.h"
 
 #include "db/dataset.h"
+#include "db/encoding.h"
 #include "db/error.h"
 
 #include <QFileInfo>
@@ -107,7 +108,7 @@ void writeDataSet(const QString &path, const QString &header, const db::DataSet 
     writer.writeLiteralLine(header);
     rows.forEachRow([&](const QVector<QVariant> &row) {
         for (int i = 0; i < indexes.size(); ++i)
-            writer.addValue(valueText(kinds.at(i), row.at(indexes.at(i))));
+            writer.addValue(db::displayText(kinds.at(i), row.at(indexes.at(i))));
         writer.endRecord();
     });
     writer.commit();

@@ -4,6 +4,7 @@
 #include "export/export_dialog.h"
 #include "export/history.h"
 #include "export/page_parts.h"
+#include "stats/fitdelegate.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -65,6 +66,7 @@ void TForm1::buildHistoryPage()
                                              {QStringLiteral("date_time"), QStringLiteral("解答日時"), 207, centre},
                                          },
                                          TabSheet4, "dbgAnsRecord");
+    stats::fitCategoryAndKeyword(dbgAnsRecord, 3, 4);
     dbgAnsRecord->setCellColorHook(
         [this](int row, int column, bool selectedRow) { return dbgAnsRecordDrawColumnCell(row, column, selectedRow); });
     page->addWidget(dbgAnsRecord, 1);

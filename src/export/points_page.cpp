@@ -6,6 +6,7 @@
 #include "export/export_dialog.h"
 #include "export/page_parts.h"
 #include "export/points.h"
+#include "stats/fitdelegate.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -161,6 +162,7 @@ void TForm1::buildPointsPage()
                                            },
                                            page, "dbgPointSelect");
     dbgPointSelect->setColumnsMovable(true);
+    stats::fitCategoryAndKeyword(dbgPointSelect, 1, 2);
     right->addWidget(dbgPointSelect, 1);
 
     connect(btnPointAll, &QPushButton::clicked, this, &TForm1::btnPointAllClick);

@@ -25,14 +25,18 @@ QList<QPointF> categoryRatePoints(const db::DataSet &rows)
     const int number = rows.columnIndex(QStringLiteral("category_number"));
     if (rate < 0 || number < 0)
         return points;
-    for (int row = 0; row < rows.recordCount(); ++row)
-        points.append(QPointF(rows.value(row, rate).toDouble(), rows.value(row, number).toDouble()));
+    for (int row = 0; row < rows.recordCount(); ++row) {
+        const QPointF point(rows.value(row, rate).toDouble(), rows.value(row, number).toDouble());
+        if (point.x() >= 0 && point.x() <= 100 && std::isfinite(point.y()))
+            points.append(point);
+    }
     std::stable_sort(points.begin(), points.end(),
                      [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
     return points;
 }
 
-LabelledPoints datedPoints(const db::DataSet &rows, const QString &dateColumn, const QString &valueColumn)
+LabelledPoints datedPoints(const db::DataSet &rows, const QString &dateColumn, const QString &valueColumn,
+                           double lowest, double highest)
 {
     struct Dated
     {
@@ -45,10 +49,11 @@ LabelledPoints datedPoints(const db::DataSet &rows, const QString &dateColumn, c
     if (date >= 0 && value >= 0) {
         for (int row = 0; row < rows.recordCount(); ++row) {
             const QDate day = db::dateFromStorage(rows.value(row, date));
-            if (!day.isValid())
+            const double y = rows.value(row, value).toDouble();
+            // Comparisons with NaN are false: it is left out too.
+            if (!day.isValid() || !(y >= lowest && y <= highest))
                 continue;
-            found.append({QPointF(dayNumber(day), rows.value(row, value).toDouble()),
-                          db::displayText(dateColumn, rows.value(row, date))});
+            found.append({QPointF(dayNumber(day), y), db::displayText(dateColumn, rows.value(row, date))});
         }
     }
     std::stable_sort(found.begin(), found.end(),
@@ -99,12 +104,71 @@ AxisScale studyAxisScale(double largest)
 
 QList<int> spacedLabels(const QList<double> &positions, double minDistance)
 {
+    QList<QPair<double, double>> spans;
+    for (double position : positions)
+        spans.append({position, position + minDistance});
+    return spacedSpans(spans, 0);
+}
+
+QList<int> spacedSpans(const QList<QPair<double, double>> &spans, double gap)
+{
     QList<int> shown;
-    for (int i = 0; i < positions.size(); ++i) {
-        if (shown.isEmpty() || positions.at(i) - positions.at(shown.last()) >= minDistance)
+    for (int i = 0; i < spans.size(); ++i) {
+        if (shown.isEmpty() || spans.at(i).first >= spans.at(shown.last()).second + gap)
             shown.append(i);
     }
     return shown;
+}
+
+namespace {
+
+// How wide a bar is drawn with room pixels for it, and whether outlined.
+std::pair<double, bool> barWidth(double room)
+{
+    // Below this width a 2-pixel outline would cover the bar's colour.
+    constexpr double kOutlinedFrom = 6;
+    constexpr double kNarrowest = 4;
+    const double width = std::max(room * 0.15, std::min(kNarrowest, room * 0.6));
+    return {width, width >= kOutlinedFrom};
+}
+
+} // namespace
+
+StudyBars studyBars(const QList<QPointF> &points, double slot,
+                    const std::function<QPointF(const QPointF &)> &toPixel, const QRectF &plot,
+                    const std::function<QSizeF(const QString &)> &markSize)
+{
+    StudyBars result;
+    for (const QPointF &point : points) {
+        const QPointF top = toPixel(point);
+        const QPointF base = toPixel(QPointF(point.x(), 0));
+        const auto [width, outlined] = barWidth(toPixel(QPointF(point.x() + slot, 0)).x() - base.x());
+        if (base.x() + width / 2 < plot.left() || base.x() - width / 2 > plot.right())
+            continue; // outside the zoomed view
+        const double cap = std::min(width * 0.4, 8.0);
+        result.bars.append({QRectF(base.x() - width / 2, top.y(), width, base.y() - top.y()), cap, outlined});
+        // Only a bar whose middle is in view carries a mark.
+        if (base.x() < plot.left() || base.x() > plot.right())
+            continue;
+        const QString text = withThousands(qRound64(point.y()));
+        QRectF box(QPointF(), markSize(text));
+        box.moveCenter(QPointF(base.x(), top.y() - cap / 2 - 3 - box.height() / 2));
+        if (box.right() > plot.right())
+            box.moveRight(plot.right());
+        if (box.left() < plot.left())
+            box.moveLeft(plot.left());
+        if (box.top() < plot.top())
+            box.moveTop(plot.top());
+        result.marks.append({box, text});
+    }
+    QList<QPair<double, double>> spans;
+    for (const ValueMark &mark : result.marks)
+        spans.append({mark.box.left(), mark.box.right()});
+    QList<ValueMark> kept;
+    for (int shown : spacedSpans(spans, 2))
+        kept.append(result.marks.at(shown));
+    result.marks = kept;
+    return result;
 }
 
 } // namespace stats

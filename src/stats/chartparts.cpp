@@ -72,6 +72,20 @@ QValueAxis *valueAxis(const QString &name, QPair<double, double> range, double a
     return axis;
 }
 
+void setTickedRange(const QList<QValueAxis *> &axes, QPair<double, double> range, double step)
+{
+    // A fixed number of ticks while range and step change; setting one
+    // axis's range sets the others' through their series.
+    for (QValueAxis *axis : axes)
+        axis->setTickType(QValueAxis::TicksFixed);
+    for (QValueAxis *axis : axes) {
+        axis->setRange(range.first, range.second);
+        axis->setTickInterval(step);
+    }
+    for (QValueAxis *axis : axes)
+        axis->setTickType(QValueAxis::TicksDynamic);
+}
+
 QValueAxis *dayAxis(const QString &name)
 {
     auto *axis = new QValueAxis();

@@ -35,6 +35,10 @@ void addTitle(QChart *chart, double left, double right, const QString &text, con
 // A value axis in a fixed range with a label every step from anchor.
 QValueAxis *valueAxis(const QString &name, QPair<double, double> range, double anchor, double step,
                       const QFont &labels);
+// Gives axes that share their series (and so their range) a new range and
+// label step. No axis holds the new range with the old step on the way: a
+// small step over a vast range would build a label for every step.
+void setTickedRange(const QList<QValueAxis *> &axes, QPair<double, double> range, double step);
 // A date axis that shows nothing of its own: dateLabels() draws the dates.
 QValueAxis *dayAxis(const QString &name);
 // Each point's date under the plot area, turned to read upwards; of labels

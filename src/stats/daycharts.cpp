@@ -62,7 +62,8 @@ QChartView *buildDailyRateChart(QWidget *page, db::DataSet *rows)
     view->setBackgroundBrush(Qt::white);
 
     auto refill = [rows, passLine, dailyRates, labels, dates, view, yRange] {
-        const LabelledPoints rates = datedPoints(*rows, QStringLiteral("study_date"), QStringLiteral("crate"));
+        // A rate outside 0 to 100 only comes from a damaged or foreign file.
+        const LabelledPoints rates = datedPoints(*rows, QStringLiteral("study_date"), QStringLiteral("crate"), 0, 100);
         const LabelledPoints pass = datedPoints(*rows, QStringLiteral("study_date"), QStringLiteral("pass"));
         passLine->replace(pass.points);
         dailyRates->replace(rates.points);
@@ -108,34 +109,30 @@ QChartView *buildStudyTimeChart(QWidget *page, db::DataSet *rows)
         const QRectF plot = chart->plotArea();
         const QFont font = chartFont(12);
         const QFontMetricsF metrics(font);
+        const StudyBars drawn = studyBars(
+            minutes->points(), *slot, [chart, minutes](const QPointF &value) { return chart->mapToPosition(value, minutes); },
+            plot, [&metrics](const QString &text) { return QSizeF(metrics.horizontalAdvance(text) + 6, metrics.height()); });
         painter->setClipRect(plot);
         painter->setFont(font);
-        for (const QPointF &point : minutes->points()) {
-            const QPointF top = chart->mapToPosition(point, minutes);
-            const QPointF base = chart->mapToPosition(QPointF(point.x(), 0), minutes);
-            const double room = chart->mapToPosition(QPointF(point.x() + *slot, 0), minutes).x() - base.x();
-            const double width = qMax(4.0, room * 0.15);
-            const double cap = qMin(width * 0.4, 8.0);
-            const QRectF body(base.x() - width / 2, top.y(), width, base.y() - top.y());
+        for (const StudyBar &bar : drawn.bars) {
+            const QRectF &body = bar.body;
             QLinearGradient shade(body.left(), 0, body.right(), 0);
             shade.setColorAt(0, kChartTeal.darker(150));
             shade.setColorAt(0.4, kChartTeal.lighter(150));
             shade.setColorAt(1, kChartTeal.darker(130));
             QPainterPath cylinder;
             cylinder.addRect(body);
-            cylinder.addEllipse(QRectF(body.left(), body.bottom() - cap / 2, width, cap));
-            painter->setPen(QPen(Qt::black, 2));
+            cylinder.addEllipse(QRectF(body.left(), body.bottom() - bar.cap / 2, body.width(), bar.cap));
+            painter->setPen(bar.outlined ? QPen(Qt::black, 2) : QPen(Qt::NoPen));
             painter->setBrush(shade);
             painter->drawPath(cylinder.simplified());
             painter->setBrush(kChartTeal.lighter(130));
-            painter->drawEllipse(QRectF(body.left(), body.top() - cap / 2, width, cap));
-
-            const QString mark = withThousands(qRound64(point.y()));
-            QRectF box(0, 0, metrics.horizontalAdvance(mark) + 6, metrics.height());
-            box.moveCenter(QPointF(base.x(), top.y() - cap / 2 - 3 - box.height() / 2));
-            painter->fillRect(box, Qt::white);
-            painter->setPen(Qt::black);
-            painter->drawText(box, Qt::AlignCenter, mark);
+            painter->drawEllipse(QRectF(body.left(), body.top() - bar.cap / 2, body.width(), bar.cap));
+        }
+        painter->setPen(Qt::black);
+        for (const ValueMark &mark : drawn.marks) {
+            painter->fillRect(mark.box, Qt::white);
+            painter->drawText(mark.box, Qt::AlignCenter, mark.text);
         }
     });
     auto labels = std::make_shared<QStringList>();
@@ -156,7 +153,9 @@ QChartView *buildStudyTimeChart(QWidget *page, db::DataSet *rows)
     view->setBackgroundBrush(Qt::white);
 
     auto refill = [rows, minutes, labels, slot, bars, dates, view, left, right, plot] {
-        const LabelledPoints data = datedPoints(*rows, QStringLiteral("study_date"), QStringLiteral("studymin"));
+        // Minutes below zero are no study time; they only come from a damaged
+        // or foreign file and are left out.
+        const LabelledPoints data = datedPoints(*rows, QStringLiteral("study_date"), QStringLiteral("studymin"), 0);
         minutes->replace(data.points);
         *labels = data.labels;
         double largest = 0;
@@ -164,10 +163,7 @@ QChartView *buildStudyTimeChart(QWidget *page, db::DataSet *rows)
             largest = qMax(largest, point.y());
         const AxisScale scale = studyAxisScale(largest);
         const auto yRange = rangeWithFreeSpace(0, scale.top, plot.height(), 5);
-        for (QValueAxis *axis : {left, right}) {
-            axis->setRange(yRange.first, yRange.second);
-            axis->setTickInterval(scale.step);
-        }
+        setTickedRange({left, right}, yRange, scale.step);
         const auto days = dayRange(data.points);
         *slot = data.points.isEmpty() ? 1.0 : (days.second - days.first) / data.points.size();
         view->setFullView(QRectF(QPointF(days.first, yRange.first), QPointF(days.second, yRange.second)));

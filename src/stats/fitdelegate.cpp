@@ -1,6 +1,7 @@
 #include "stats/fitdelegate.h"
 
 #include "app/dbcontrols.h"
+#include "db/schema.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -48,6 +49,12 @@ void fitTextColumns(DBGrid *grid, const QList<int> &columns)
     auto *delegate = new FitTextDelegate(grid);
     for (int column : columns)
         grid->setItemDelegateForColumn(column, delegate);
+}
+
+void fitCategoryAndKeyword(DBGrid *grid, int categoryColumn, int keywordColumn)
+{
+    fitTextColumns(grid, {categoryColumn, keywordColumn});
+    grid->setGrowingColumns({{categoryColumn, db::middleCategories()}, {keywordColumn, {}}});
 }
 
 } // namespace stats

@@ -26,5 +26,9 @@ private:
 
 // Uses the delegate for these columns of a grid.
 void fitTextColumns(DBGrid *grid, const QList<int> &columns);
+// A middle-category column and a keyword column take the width the grid has
+// left, the category as much as its longest name needs, the keyword the
+// rest; a text still wider than its column is narrowed to fit.
+void fitCategoryAndKeyword(DBGrid *grid, int categoryColumn, int keywordColumn);
 
 } // namespace stats

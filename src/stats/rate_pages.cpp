@@ -18,17 +18,6 @@ namespace {
 const Qt::Alignment kCentre = Qt::AlignCenter;
 const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 
-// A few titles are wider in the Japanese face than the width the layout
-// gives their column: such a column is widened to its title.
-void widenToTitles(DBGrid *grid)
-{
-    QHeaderView *header = grid->horizontalHeader();
-    for (int i = 0; i < header->count(); ++i) {
-        if (header->sectionSize(i) < header->sectionSizeHint(i))
-            grid->setColumnWidth(i, header->sectionSizeHint(i));
-    }
-}
-
 // The largest font size, at most the window's, at which a button's caption
 // fits on the button.
 void fitCaption(QPushButton *button)
@@ -71,7 +60,7 @@ enum RateGridIndex { kQuestionGrid, kCategoryGrid, kExamGrid, kDayGrid };
 
 const RateGrid kRateGrids[] = {
     {&TForm1::dbgQuestCRate, "dbgQuestCRate", &TForm1::dsoQuestCRate, &TForm1::TabSheet7, QRect(3, 150, 1246, 768),
-     true, {1, 3, 4}, &TForm1::dbgQuestCRateDrawColumnCell},
+     true, {1}, &TForm1::dbgQuestCRateDrawColumnCell},
     {&TForm1::dbgMcatCRate, "dbgMcatCRate", &TForm1::dsoMcatCRate, &TForm1::TabSheet9, QRect(3, 64, 830, 773), false,
      {1, 2}, &TForm1::dbgMcatCRateDrawColumnCell},
     {&TForm1::dbgExamCRate, "dbgExamCRate", &TForm1::dsoExamCRate, &TForm1::TabSheet8, QRect(3, 43, 677, 543), false,
@@ -141,7 +130,6 @@ void addRateGrid(TForm1 &form, RateGridIndex index)
     grid->setRowSelect(spec.rowSelect);
     if (!spec.fittedColumns.isEmpty())
         stats::fitTextColumns(grid, spec.fittedColumns);
-    widenToTitles(grid);
     TForm1 *window = &form;
     const auto drawColumnCell = spec.drawColumnCell;
     grid->setCellColorHook([window, drawColumnCell](int row, int column, bool selectedRow) {
@@ -190,6 +178,7 @@ void TForm1::buildRatePages()
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         selection.setColor(QPalette::Inactive, role, selection.color(QPalette::Active, role));
     dbgQuestCRate->setPalette(selection);
+    stats::fitCategoryAndKeyword(dbgQuestCRate, 3, 4);
 
     Button16 = new QPushButton(QStringLiteral("更新"), page);
     Button16->setObjectName(QStringLiteral("Button16"));
@@ -242,6 +231,7 @@ void TForm1::refreshStatisticsAfterAnswer()
     qryAnsDateCRate->replace(db::sqlText(stats::sql::kDayRates));
     DBNavigator5->last();
     RefreshMenuStatistics();
+    RefreshReviewQueue();
 }
 
 void TForm1::Button16Click()

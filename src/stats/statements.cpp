@@ -33,9 +33,12 @@ const char *const kDayRates =
     "CAST(round(((answers-CAST(wrong AS REAL))/answers)*100) AS INTEGER) as crate,70 as pass "
     "FROM history_by_day order by study_date";
 
+// A run's seconds are those of less than a day (the shutdown drops whole
+// days); a value outside 0 to 86399 can only come from a damaged or foreign
+// file and is left out, so that it cannot swamp the chart.
 const char *const kStudyMinutes =
     "SELECT study_date, CAST(total(study_sec)/60 AS INTEGER) AS studymin FROM \"qbank:gcount\" "
-    "where study_sec is not null group by study_date";
+    "where study_sec is not null and study_sec between 0 and 86399 group by study_date";
 
 const char *const kMenuCounts =
     "SELECT category, count(*) AS questions,"

@@ -1,5 +1,6 @@
 #include "support/testsupport.h"
 
+#include "app/language.h"
 #include "db/schema.h"
 
 #include <QAtomicInt>
@@ -129,6 +130,7 @@ void Fixture::addAnswers(const QList<Answer> &answers) const
 Window::Window(const Fixture &fixture, const QDateTime &now)
 {
     clock.current = now;
+    language::installJapanese(*QCoreApplication::instance());
     form = std::make_unique<TForm1>(fixture.folder(), Services{&clock, &dialogs, &urls});
     form->completeStartUp();
 }

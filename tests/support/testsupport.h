@@ -4,6 +4,7 @@
 
 #include "app/form1.h"
 #include "app/services.h"
+#include "db/database.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -123,6 +124,23 @@ struct Window
     void showPage(QWidget *page);
     // Destroys the window (running its shutdown).
     void close() { form.reset(); }
+};
+
+// Shortens the wait for a lock of another connection while it lives, for a
+// test that holds the lock throughout: a longer wait shows nothing more.
+class ShortBusyTimeout
+{
+public:
+    explicit ShortBusyTimeout(int milliseconds = 200) : m_previous(db::busyTimeout())
+    {
+        db::setBusyTimeout(milliseconds);
+    }
+    ~ShortBusyTimeout() { db::setBusyTimeout(m_previous); }
+    ShortBusyTimeout(const ShortBusyTimeout &) = delete;
+    ShortBusyTimeout &operator=(const ShortBusyTimeout &) = delete;
+
+private:
+    int m_previous;
 };
 
 } // namespace ts

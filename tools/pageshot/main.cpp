@@ -1,21 +1,31 @@
 // Writes a picture of every page of the main window, as a learner would see
-// it, for a database: pageshot DATABASE OUTPUT_FOLDER [--answer ID] [--plan];
-// and first-frame.png, the window as it first appears, before the rest of the
-// start-up has run. --plan also shoots the study plan page during a mock
-// exam, with its result, and with the past results of three exams.
+// it, for a database: pageshot DATABASE OUTPUT_FOLDER [--answer ID] [--plan]
+// [--dialogs] [--usage-days N]; and first-frame.png, the window as it first
+// appears, before the rest of the start-up has run. --plan also shoots the
+// study plan page during a mock exam, with its result, and with the past
+// results of three exams; --dialogs the save dialog, the error box and an
+// edit's context menu as Qt draws them; --usage-days N the usage page with
+// its study-time chart zoomed to the last N days.
 // The window works on a temporary copy, so the database is left untouched.
 #include "app/form1.h"
+#include "app/language.h"
 #include "db/query.h"
 #include "plan/exam.h"
 #include "plan/page.h"
+#include "stats/chartview.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QWindow>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -54,6 +64,37 @@ bool shoot(QWidget &window, const QString &folder, const QString &name)
     }
     std::printf("%s\n", qPrintable(path));
     return true;
+}
+
+// The texts Qt draws itself: the export's save dialog, the error box and the
+// context menu of the menu page's question count.
+bool writeDialogShots(TForm1 &form, const QString &workFolder, const QString &folder)
+{
+    std::unique_ptr<QFileDialog> dialog(makeSaveDialog(&form, QStringLiteral("CSVファイル(*.csv)"),
+                                                       QStringLiteral("csv"), QString()));
+    QFile example(QDir(workFolder).filePath(QStringLiteral("解答履歴.csv")));
+    if (example.open(QIODevice::WriteOnly))
+        example.write("ID\r\n");
+    example.close();
+    dialog->setDirectory(workFolder);
+    dialog->show();
+    // The folder is listed by a thread of its own.
+    QElapsedTimer listing;
+    listing.start();
+    while (listing.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!shoot(*dialog, folder, QStringLiteral("dialog-save.png")))
+        return false;
+    dialog->hide();
+    std::unique_ptr<QMessageBox> box(makeErrorBox(&form, QStringLiteral("データベースファイルが見つかりません")));
+    box->show();
+    if (!shoot(*box, folder, QStringLiteral("dialog-error.png")))
+        return false;
+    box->hide();
+    form.PageControl1->setCurrentIndex(0);
+    std::unique_ptr<QMenu> menu(form.edtAllRC->createStandardContextMenu());
+    menu->popup(form.edtAllRC->mapToGlobal(QPoint(10, 10)));
+    return shoot(*menu, folder, QStringLiteral("menu-edit.png"));
 }
 
 // Answers the questions of the running mock exam from position `from` to
@@ -108,20 +149,33 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    language::installJapanese(app);
     QStringList args = app.arguments().mid(1);
     if (args.size() < 2 || args.contains(QStringLiteral("--help"))) {
         std::fprintf(stderr,
-                     "usage: pageshot DATABASE OUTPUT_FOLDER [--answer LETTER] [--plan]\n"
+                     "usage: pageshot DATABASE OUTPUT_FOLDER [--answer LETTER] [--plan] [--dialogs]\n"
+                     "                [--usage-days N]\n"
                      "Writes page-NN.png for each of the eleven pages at 1270 x 960, and\n"
                      "first-frame.png, the window as it first appears.\n"
                      "--answer LETTER answers the first question with that letter first,\n"
                      "so the answer page is shown in its answered state.\n"
                      "--plan also writes plan-during.png, plan-result.png and plan-past.png:\n"
                      "the study plan page during a mock exam, with its result, and with\n"
-                     "three finished exams.\n");
+                     "three finished exams.\n"
+                     "--dialogs also writes dialog-save.png, dialog-error.png and\n"
+                     "menu-edit.png (the context menu of an edit).\n"
+                     "--usage-days N also writes usage-zoom.png, the usage page with\n"
+                     "the study-time chart zoomed to its last N days.\n");
         return 2;
     }
     const bool plan = args.removeAll(QStringLiteral("--plan")) > 0;
+    const bool dialogShots = args.removeAll(QStringLiteral("--dialogs")) > 0;
+    int usageDays = 0;
+    const int usageAt = args.indexOf(QStringLiteral("--usage-days"));
+    if (usageAt >= 0 && usageAt + 1 < args.size()) {
+        usageDays = args.at(usageAt + 1).toInt();
+        args.remove(usageAt, 2);
+    }
     QString answer;
     const int answerAt = args.indexOf(QStringLiteral("--answer"));
     if (answerAt >= 0 && answerAt + 1 < args.size()) {
@@ -163,6 +217,17 @@ int main(int argc, char *argv[])
         }
         std::printf("%s\n", qPrintable(path));
     }
+    if (usageDays > 0) {
+        // The zoom the chart's left-button drag makes, over the last days.
+        form.PageControl1->setCurrentWidget(form.TabSheet5);
+        auto *chart = qobject_cast<stats::GestureChartView *>(form.DBChart3);
+        const stats::ValueView full = chart->fullView();
+        chart->zoomTo(stats::ValueView(QPointF(full.right() - usageDays, full.top()), full.bottomRight()));
+        if (!shoot(form, args.at(1), QStringLiteral("usage-zoom.png")))
+            return 1;
+    }
+    if (dialogShots && !writeDialogShots(form, work.path(), args.at(1)))
+        return 1;
     if (plan && !shootPlan(form, clock, args.at(1)))
         return 1;
     return 0;
