@@ -7,6 +7,9 @@
 
 #include "app/form1.h"
 #include "db/schema.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "plan/review.h"
 
 #include <QApplication>
 #include <QDir>
@@ -195,6 +198,33 @@ int main(int argc, char *argv[])
     // adds, timed alone against the whole refresh.
     bench::report(QStringLiteral("forecast within that refresh"), bench::measure(201, [&] { form.RefreshForecast(); }),
                   refresh.median, QStringLiteral("<= 1 ms"));
+    // The review queue adds its counts to that refresh, and its triggers'
+    // recompute of the answered question to the write of the answer: one
+    // history row stored (and rolled back) with and without those triggers.
+    bench::report(QStringLiteral("review queue within that refresh"),
+                  bench::measure(201, [&] { form.RefreshReviewQueue(); }), refresh.median, QStringLiteral("<= 1 ms"));
+    qint64 historyRow = 0;
+    const auto storeOneRow = [&] {
+        db::Transaction transaction(form.database);
+        db::Statement insert(form.database, QStringLiteral("INSERT INTO \"qbank:qbrecord\" SELECT * FROM"
+                                                           " \"qbank:qbrecord\" WHERE rowid = ?"));
+        insert.bind(1, historyRow);
+        insert.step();
+    };
+    const auto nextRow = [&] { historyRow = 1 + (historyRow + 7919) % 100000; };
+    const bench::Timing withTriggers = bench::measure(201, storeOneRow, nextRow);
+    const auto dropReviewTriggers = [&] {
+        for (const char *trigger : {"review_inserted", "review_updated", "review_deleted"})
+            db::Statement(form.database, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QString::fromLatin1(trigger)))
+                .step();
+    };
+    dropReviewTriggers();
+    const bench::Timing withoutTriggers = bench::measure(201, storeOneRow, nextRow);
+    bench::report(QStringLiteral("an answer row with review triggers"), withTriggers, withoutTriggers.median,
+                  QStringLiteral("<= 1 ms more than the reference"));
+    // Once per study file: the table made and filled from the whole history.
+    bench::report(QStringLiteral("review table, first fill"),
+                  bench::measure(3, [&] { plan::ensureReviewTable(form.database); }, dropReviewTriggers));
     }
 
     // Every kind of set replacement.

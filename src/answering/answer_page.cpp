@@ -4,6 +4,7 @@
 // its figure and the key point on the right half.
 #include "answering/answer_boxes.h"
 #include "answering/answering.h"
+#include "answering/keys.h"
 #include "app/form1.h"
 
 #include <QApplication>
@@ -267,6 +268,8 @@ void TForm1::buildAnswerPage()
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(Button11, &QPushButton::clicked, this, &TForm1::Button11Click);
     connect(Button12, &QPushButton::clicked, this, &TForm1::Button12Click);
+
+    answering::installAnswerKeys(*this);
 
     // The page opens with the panel unanswered.
     resetPanel(true);

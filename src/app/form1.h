@@ -270,6 +270,11 @@ public:
     void openPlanPage();
     // Books a running mock exam's time at shutdown, so it resumes there.
     void suspendMockExam();
+    // The review panel: loads the questions due today as the current set and
+    // opens the answer page; its counts, refreshed after every answer.
+    // Returns the number of questions due.
+    void btnReviewStartClick();
+    qint64 RefreshReviewQueue();
 
     // ---- Database objects --------------------------------------------------
     db::Database database;

@@ -32,6 +32,8 @@ const HelpLine kLines[] = {
     {"Label61", "・ふりかえる必要がなくなった問題は、［チェックをはずす］ボタンをクリックします。", Style::Plain, 1},
     {"Label62", "・次の問題に進む場合は、［次問題］ボタンをクリックします。［次問題］ボタンをクリックするとタイマーがスタートします。", Style::Plain, 1},
     {"Label63", "・［次問題］が押せなくなると選択した問題に全て解答したことになります。", Style::Plain, 1},
+    // The keys of the answer page (answering/keys.h).
+    {"lblAnswerKeys", "・キー操作：1～4・A～D＝ア～エを選択　Enter＝解答、解答後は次問題　→／←＝次／前の問題　Home／End＝最初／最後の問題　M＝チェックをつける／はずす", Style::Plain, 1},
     {"Label64", "※［チェックをつける］と【メニュー】から問題を簡単に表示することができます。", Style::Plain, 1},
     {"Label65", "３．【全解答履歴】で確認", Style::Bold, 0},
     {"Label66", "・学習した問題の解答結果一覧は、【全解答履歴】で確認できます。", Style::Plain, 1},

@@ -54,6 +54,13 @@ struct Widgets
     DBGrid *dbgMockResults = nullptr;
     QPushButton *btnMockShowResult = nullptr;
     QChartView *chtMockTotals = nullptr;
+    // The review panel "今日の復習" in kFreeArea: due today, overdue, both.
+    QLineEdit *edtReviewToday = nullptr;
+    QLineEdit *edtReviewOverdue = nullptr;
+    QLineEdit *edtReviewTotal = nullptr;
+    QPushButton *btnReviewStart = nullptr;
+    QLabel *lblReviewStatus = nullptr;
+    bool reviewReady = false; // the file has the review table and its triggers
 
     // ---- Exam view ---------------------------------------------------------
     QWidget *examView = nullptr;

@@ -37,6 +37,9 @@ void buildResultView(TForm1 &form);
 // The plan view's list and chart of finished exams.
 void buildPastResultsBox(TForm1 &form);
 
+// The review panel "今日の復習" in the plan view's free area.
+void buildReviewPanel(TForm1 &form);
+
 // Questions of each field in the bank, from the menu table's counts.
 std::array<qint64, kFieldCount> bankSizes(const TForm1 &form);
 

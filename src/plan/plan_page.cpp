@@ -180,6 +180,7 @@ void buildPlanView(TForm1 &form)
     buildForecastBox(page);
     buildMockBox(page);
     buildPastResultsBox(form);
+    buildReviewPanel(form);
     QObject::connect(page.btnExamDateSet, &QPushButton::clicked, &form, &TForm1::btnExamDateSetClick);
     QObject::connect(page.btnMockStart, &QPushButton::clicked, &form, &TForm1::btnMockStartClick);
     QObject::connect(page.btnMockResume, &QPushButton::clicked, &form, &TForm1::btnMockResumeClick);
@@ -222,6 +223,7 @@ void TForm1::openPlanPage()
         const QDate stored = plan::storedExamDate(database);
         planPage->dteExamDate->setDate(stored.isValid() ? stored : plan::kUnsetDate);
         plan::showPastResults(*this);
+        RefreshReviewQueue();
     });
 }
 
@@ -236,6 +238,8 @@ void TForm1::btnExamDateSetClick()
         }
         plan::storeExamDate(database, date);
         showRemainingDays();
+        // The exam date caps the review schedule.
+        RefreshReviewQueue();
     });
 }
 
