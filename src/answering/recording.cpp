@@ -2,6 +2,7 @@
 
 #include "db/encoding.h"
 #include "db/query.h"
+#include "db/sql_text.h"
 #include "db/table.h"
 #include "db/transaction.h"
 
@@ -12,7 +13,7 @@ const char *const kAnsDateRecord = "update QBANK set study_date=:nowstudy_date w
 
 void runUpdate(db::Query &query, const char *statement, const QString &param, const QVariant &value, double id)
 {
-    query.replaceAndExecute(QString::fromLatin1(statement), {{param, value}, {QStringLiteral("nowid"), id}});
+    query.replaceAndExecute(db::sqlText(statement), {{param, value}, {QStringLiteral("nowid"), id}});
 }
 
 void appendHistoryRow(db::Table &history, const answering::AnswerRecord &answer)

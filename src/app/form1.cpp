@@ -4,6 +4,7 @@
 #include "app/convert.h"
 #include "app/window_fit.h"
 #include "db/schema.h"
+#include "db/sql_text.h"
 
 #include <QTabBar>
 
@@ -188,7 +189,7 @@ void TForm1::loadSingleQuestion(const QString &idText)
     if (idText.trimmed().isEmpty())
         return;
     const double id = textToFloat(idText);
-    qryQuestSelect->replace(QString::fromLatin1(kSingleQuestion), {{QStringLiteral("id"), id}});
+    qryQuestSelect->replace(db::sqlText(kSingleQuestion), {{QStringLiteral("id"), id}});
     ResetAnswerPanel();
     Button2->setEnabled(false);
 }

@@ -159,7 +159,6 @@ public:
     int positionCounter = 1;
     // When the question timer was last restarted.
     QDateTime questionStart;
-    // -- answering: further members below this line --
 
     // ---- Menu page: selection column ---------------------------------------
     RadioGroup *rgpAll = nullptr;
@@ -186,7 +185,6 @@ public:
     QPushButton *Button7 = nullptr;
     QPushButton *Button18 = nullptr;
     QPushButton *Button28 = nullptr;
-    // -- selection: further members below this line --
 
     // ---- Menu page: statistics panel and the rate pages -----------------
     QWidget *Panel7 = nullptr;
@@ -212,7 +210,6 @@ public:
     QChartView *DBChart1 = nullptr;
     QChartView *DBChart2 = nullptr;
     QChartView *DBChart3 = nullptr;
-    // -- statistics: further members below this line --
     // The menu table's figures of rows 1 to 24 as last computed: questions,
     // answered and correct (the forecast reads them).
     std::array<std::array<qint64, 3>, 24> menuCounts{};
@@ -245,7 +242,6 @@ public:
     DBEdit *dbeSoftver = nullptr;
     // The file name the save dialog proposes; shared by both exports.
     QString saveDialogFileName;
-    // -- export: further members below this line --
 
     // ---- Usage page: the study file and its backups -------------------------
     QLineEdit *edtStudyFile = nullptr;

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/language.h"
 #include "app/session_end.h"
+#include "db/sql_text.h"
 #include "db/statement.h"
 
 #include <QGuiApplication>
@@ -50,7 +51,7 @@ void TForm1::showMenuFiguresEarly()
 {
     try {
         openDatabaseOnce();
-        db::Statement count(database, QString::fromLatin1(kQuestionCount));
+        db::Statement count(database, db::sqlText(kQuestionCount));
         count.step();
         edtAllRC->setText(QString::number(count.value(0).toLongLong()));
         showRemainingDays();
@@ -81,13 +82,13 @@ void TForm1::FormCreate()
 {
     guard([this] {
         openDatabaseOnce();
-        qryVersion->replace(QString::fromLatin1(kVersionStatement));
+        qryVersion->replace(db::sqlText(kVersionStatement));
         tblAnsRecord->open();
         tblProgSCount->open();
 
-        qryQuestSelect->replace(QString::fromLatin1(kInitialQuestions));
+        qryQuestSelect->replace(db::sqlText(kInitialQuestions));
         resetPanel(true); // the answer buttons wait for a question
-        qryPointSelect->replace(QString::fromLatin1(kInitialPoints));
+        qryPointSelect->replace(db::sqlText(kInitialPoints));
 
         tblProgSCount->append();
         runStart = clock().now();

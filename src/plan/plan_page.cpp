@@ -309,7 +309,7 @@ void TForm1::RefreshForecast()
             verdict = reached ? QStringLiteral("合格圏") : QStringLiteral("不合格");
         planPage->lblForecastVerdict[row]->setText(verdict);
         planPage->lblForecastVerdict[row]->adjustSize();
-        plan::setTextColor(planPage->lblForecastVerdict[row], reached ? QColor(0, 0, 255) : QColor(255, 0, 0));
+        setTextColor(planPage->lblForecastVerdict[row], reached ? QColor(0, 0, 255) : QColor(255, 0, 0));
     }
     planPage->lblMockSizes->setText(plan::drawSizesText(plan::bankSizes(*this)));
 }

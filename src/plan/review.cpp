@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/encoding.h"
+#include "db/sql_text.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 
@@ -82,7 +83,7 @@ void run(const db::Database &database, const QString &text)
 
 qint64 count(const db::Database &database, const char *text)
 {
-    db::Statement statement(database, QString::fromLatin1(text));
+    db::Statement statement(database, db::sqlText(text));
     statement.step();
     return statement.value(0).toLongLong();
 }
@@ -98,7 +99,7 @@ QString intervalCase()
 
 QString stateOf(const QString &condition, const QString &bankId)
 {
-    return QString::fromLatin1(kStateOfQuestions).arg(condition, intervalCase(), bankId);
+    return db::sqlText(kStateOfQuestions).arg(condition, intervalCase(), bankId);
 }
 
 // The trigger statements that recompute one question (NEW.ID or OLD.ID).
@@ -132,10 +133,10 @@ void ensureReviewTable(const db::Database &database)
     for (const char *trigger : kTriggers)
         run(database, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QString::fromLatin1(trigger)));
     if (count(database, kHistoryIdIndexed) == 0)
-        run(database, QString::fromLatin1(kCreateHistoryIdIndex));
-    run(database, QString::fromLatin1(kCreateTable));
+        run(database, db::sqlText(kCreateHistoryIdIndex));
+    run(database, db::sqlText(kCreateTable));
     run(database, stateOf(QStringLiteral("ID IS NOT NULL"), QStringLiteral("+ID")));
-    run(database, QString::fromLatin1(kCreateIndex));
+    run(database, db::sqlText(kCreateIndex));
     const QString history = QStringLiteral("\"qbank:qbrecord\"");
     run(database, QStringLiteral("CREATE TRIGGER review_inserted AFTER INSERT ON %1 BEGIN\n%2END")
                       .arg(history, recompute(QStringLiteral("NEW.ID"))));
@@ -150,7 +151,7 @@ void ensureReviewTable(const db::Database &database)
 
 ReviewCounts reviewCounts(const db::Database &database, const QDate &today, const QDate &examDate)
 {
-    db::Statement statement(database, QString::fromLatin1(kCounts).arg(QString::fromLatin1(kDue)));
+    db::Statement statement(database, db::sqlText(kCounts).arg(db::sqlText(kDue)));
     const QMap<QString, QVariant> params = dueParams(today, examDate);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         statement.bind(it.key(), it.value());
@@ -164,7 +165,7 @@ ReviewCounts reviewCounts(const db::Database &database, const QDate &today, cons
 
 selection::Statement reviewQuestions(const QDate &today, const QDate &examDate)
 {
-    return {QString::fromLatin1(kQuestions).arg(QString::fromLatin1(kDue)), dueParams(today, examDate)};
+    return {db::sqlText(kQuestions).arg(db::sqlText(kDue)), dueParams(today, examDate)};
 }
 
 } // namespace plan
