@@ -4,6 +4,7 @@
 #include "db/error.h"
 #include "db/files.h"
 #include "db/schema.h"
+#include "db/sql_text.h"
 #include "db/summary.h"
 
 #include <QDir>
@@ -98,7 +99,7 @@ private:
 QString structureProblems(const Look &look)
 {
     QStringList lines;
-    for (const QStringList &row : look.rows(QString::fromLatin1(kStructureCheck)))
+    for (const QStringList &row : look.rows(db::sqlText(kStructureCheck)))
         lines.append(row.value(0));
     if (lines == QStringList{QStringLiteral("ok")})
         return QString();
@@ -109,12 +110,12 @@ QString structureProblems(const Look &look)
 // index that no longer has one entry per row.
 QString indexProblems(const Look &look)
 {
-    for (const QStringList &index : look.rows(QString::fromLatin1(kFullIndexes))) {
+    for (const QStringList &index : look.rows(db::sqlText(kFullIndexes))) {
         const QString table = QString(index.value(1)).replace(QLatin1Char('"'), QStringLiteral("\"\""));
         const QString name = QString(index.value(0)).replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        const QString throughTable = look.rows(QString::fromLatin1(kRowsThroughTable).arg(table)).value(0).value(0);
+        const QString throughTable = look.rows(db::sqlText(kRowsThroughTable).arg(table)).value(0).value(0);
         const QString throughIndex =
-            look.rows(QString::fromLatin1(kRowsThroughIndex).arg(table, name)).value(0).value(0);
+            look.rows(db::sqlText(kRowsThroughIndex).arg(table, name)).value(0).value(0);
         if (throughTable != throughIndex) {
             return QStringLiteral("index %1 holds %2 rows, table %3 holds %4")
                 .arg(index.value(0), throughIndex, index.value(1), throughTable);
@@ -125,14 +126,14 @@ QString indexProblems(const Look &look)
 
 QString totalsProblems(const Look &look)
 {
-    if (look.rows(QString::fromLatin1(kHasTable), {QString::fromLatin1(kHistoryTable)}).value(0).value(0) != QLatin1String("1"))
+    if (look.rows(db::sqlText(kHasTable), {QString::fromLatin1(kHistoryTable)}).value(0).value(0) != QLatin1String("1"))
         return QString();
-    const QStringList history = look.rows(QString::fromLatin1(kHistoryTotals)).value(0);
+    const QStringList history = look.rows(db::sqlText(kHistoryTotals)).value(0);
     for (const char *summary : {kSummaryByQuestion, kSummaryByCategory, kSummaryByExam, kSummaryByDay}) {
         const QString name = QString::fromLatin1(summary);
-        if (look.rows(QString::fromLatin1(kHasTable), {name}).value(0).value(0) != QLatin1String("1"))
+        if (look.rows(db::sqlText(kHasTable), {name}).value(0).value(0) != QLatin1String("1"))
             continue;
-        const QStringList totals = look.rows(QString::fromLatin1(kSummaryTotals).arg(name)).value(0);
+        const QStringList totals = look.rows(db::sqlText(kSummaryTotals).arg(name)).value(0);
         for (int i = 0; i < 3; ++i) {
             if (totals.value(i).toDouble() != history.value(i).toDouble()) {
                 return QStringLiteral("running totals in %1 disagree with the history (%2 against %3)")
