@@ -5,7 +5,7 @@
 #include "app/form1.h"
 #include "backup/backup_texts.h"
 #include "db/backup.h"
-#include "export/page_parts.h"
+#include "app/controls.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -33,12 +33,12 @@ QLineEdit *pathBox(const QString &path, QWidget *page, const char *name, int y)
 void TForm1::buildBackupPanel()
 {
     QWidget *page = TabSheet5;
-    exportparts::boldLabel(QStringLiteral("学習記録のファイル"), page, "lblStudyFile")->move(kLeft, 110);
+    makeBoldLabel(page, QStringLiteral("学習記録のファイル"), kLeft, 110, "lblStudyFile");
     edtStudyFile = pathBox(database.filePath(), page, "edtStudyFile", 146);
-    exportparts::boldLabel(QStringLiteral("バックアップの保存先"), page, "lblBackupFolder")->move(kLeft, 196);
+    makeBoldLabel(page, QStringLiteral("バックアップの保存先"), kLeft, 196, "lblBackupFolder");
     edtBackupFolder = pathBox(database.backupFolder(), page, "edtBackupFolder", 232);
 
-    QLabel *note = exportparts::plainLabel(backuptexts::kHowBackupsWork, page, "lblBackupNote");
+    QLabel *note = makeLabel(page, backuptexts::kHowBackupsWork, kLeft, 278, "lblBackupNote");
     note->setWordWrap(true);
     note->setGeometry(kLeft, 278, kWidth, 190);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
