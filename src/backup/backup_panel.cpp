@@ -5,6 +5,7 @@
 #include "app/form1.h"
 #include "backup/backup_texts.h"
 #include "db/backup.h"
+#include "app/controls.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -37,7 +38,7 @@ void TForm1::buildBackupPanel()
     makeBoldLabel(page, QStringLiteral("バックアップの保存先"), kLeft, 196, "lblBackupFolder");
     edtBackupFolder = pathBox(database.backupFolder(), page, "edtBackupFolder", 232);
 
-    QLabel *note = makeLabel(page, backuptexts::kHowBackupsWork, 0, 0, "lblBackupNote");
+    QLabel *note = makeLabel(page, backuptexts::kHowBackupsWork, kLeft, 278, "lblBackupNote");
     note->setWordWrap(true);
     note->setGeometry(kLeft, 278, kWidth, 190);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);

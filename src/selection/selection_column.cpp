@@ -108,11 +108,11 @@ void chainTabOrder(const QList<QWidget *> &widgets)
 }
 
 // A filter panel across the top part of the column, 100 high.
-void addFilterPanel(TForm1 &form, const selection::FilterPanel &spec)
+void addFilterPanel(TForm1 &form, const selection::FilterPanel &layout)
 {
-    QFrame *panel = makePanel(form.TabSheet1, spec.panel.name, 0, spec.panel.top, 618, 100);
-    makeBoldLabel(panel, QString::fromUtf8(spec.captionText), 13, spec.caption.top, spec.caption.name);
-    const selection::FilterValue &value = spec.value;
+    QFrame *panel = makePanel(form.TabSheet1, layout.panel.name, 0, layout.panel.top, 618, 100);
+    makeBoldLabel(panel, QString::fromUtf8(layout.captionText), 13, layout.caption.top, layout.caption.name);
+    const selection::FilterValue &value = layout.value;
     if (value.list) {
         form.*value.list = makeList(panel, value.place.name, value.items(), value.visibleItems,
                                     QString::fromUtf8(value.hint), 16, value.place.top);
@@ -123,10 +123,10 @@ void addFilterPanel(TForm1 &form, const selection::FilterPanel &spec)
         edit->setGeometry(16, value.place.top, 273, 32);
         form.*value.text = edit;
     }
-    makeWrongNote(panel, spec.note.name, 7, spec.note.top);
-    form.*spec.statusGroup = makeRadioGroup(panel, spec.status.name, kStatusItems, 1, kStatusGroupLeft,
-                                            spec.status.top, 202, 120);
-    form.*spec.runButton = makeRunButton(panel, spec.button.name, 506, spec.button.top, &form, spec.handler);
+    makeWrongNote(panel, layout.note.name, 7, layout.note.top);
+    form.*layout.statusGroup = makeRadioGroup(panel, layout.status.name, kStatusItems, 1, kStatusGroupLeft,
+                                            layout.status.top, 202, 120);
+    form.*layout.runButton = makeRunButton(panel, layout.button.name, 506, layout.button.top, &form, layout.handler);
 }
 
 } // namespace
@@ -163,8 +163,8 @@ void TForm1::buildSelectionColumn()
 {
     QWidget *page = TabSheet1;
 
-    for (const selection::FilterPanel &spec : selection::kFilterPanels)
-        addFilterPanel(*this, spec);
+    for (const selection::FilterPanel &layout : selection::kFilterPanels)
+        addFilterPanel(*this, layout);
 
     QFrame *panel12 = makePanel(page, "Panel12", 0, 537, 618, 80);
     // Five characters a line, so that the caption takes two lines.

@@ -123,19 +123,19 @@ QList<GridColumn> columnsOf(RateGridIndex grid)
 // Builds one rate grid on its page and stores it in the window.
 void addRateGrid(TForm1 &form, RateGridIndex index)
 {
-    const RateGrid &spec = kRateGrids[index];
-    auto *grid = new DBGrid(form.*spec.source, columnsOf(index), form.*spec.page);
-    grid->setObjectName(QString::fromLatin1(spec.name));
-    grid->setGeometry(spec.geometry);
-    grid->setRowSelect(spec.rowSelect);
-    if (!spec.fittedColumns.isEmpty())
-        stats::fitTextColumns(grid, spec.fittedColumns);
+    const RateGrid &gridShape = kRateGrids[index];
+    auto *grid = new DBGrid(form.*gridShape.source, columnsOf(index), form.*gridShape.page);
+    grid->setObjectName(QString::fromLatin1(gridShape.name));
+    grid->setGeometry(gridShape.geometry);
+    grid->setRowSelect(gridShape.rowSelect);
+    if (!gridShape.fittedColumns.isEmpty())
+        stats::fitTextColumns(grid, gridShape.fittedColumns);
     TForm1 *window = &form;
-    const auto drawColumnCell = spec.drawColumnCell;
+    const auto drawColumnCell = gridShape.drawColumnCell;
     grid->setCellColorHook([window, drawColumnCell](int row, int column, bool selectedRow) {
         return (window->*drawColumnCell)(row, column, selectedRow);
     });
-    form.*spec.grid = grid;
+    form.*gridShape.grid = grid;
 }
 
 } // namespace
