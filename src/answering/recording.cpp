@@ -6,10 +6,14 @@
 #include "db/table.h"
 #include "db/transaction.h"
 
-namespace {
+namespace answering {
 
 const char *const kHanteiRecord = "update QBANK set hantei=:nowhantei where id=:nowid";
 const char *const kAnsDateRecord = "update QBANK set study_date=:nowstudy_date where id=:nowid";
+
+} // namespace answering
+
+namespace {
 
 void runUpdate(db::Query &query, const char *statement, const QString &param, const QVariant &value, double id)
 {

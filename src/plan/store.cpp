@@ -1,6 +1,7 @@
 #include "plan/store.h"
 
 #include "answering/answering.h"
+#include "answering/recording.h"
 #include "db/database.h"
 #include "db/encoding.h"
 #include "db/error.h"
@@ -44,8 +45,6 @@ const char *const kWriteSetting = "INSERT OR REPLACE INTO plan_settings (key, va
 
 // ---- Answers -------------------------------------------------------------------
 
-const char *const kHanteiRecord = "update QBANK set hantei=:nowhantei where id=:nowid";
-const char *const kAnsDateRecord = "update QBANK set study_date=:nowstudy_date where id=:nowid";
 const char *const kHistoryRow =
     "INSERT INTO \"qbank:qbrecord\" (EXAM_NAME, NUMBER, CATEGORY, category_number, CATEGORY_main, KEYWORD, ANS,"
     " HANTEI, DATE_TIME, ID, MIS, study_date, ans_time)"
@@ -179,8 +178,8 @@ void storeExamDate(const db::Database &database, const QDate &date)
 void recordAnswer(const db::Database &database, const AnswerRecord &answer)
 {
     const double id = static_cast<double>(answer.questionId);
-    run(database, kHanteiRecord, {{QStringLiteral("nowhantei"), answer.mark}, {QStringLiteral("nowid"), id}});
-    run(database, kAnsDateRecord,
+    run(database, answering::kHanteiRecord, {{QStringLiteral("nowhantei"), answer.mark}, {QStringLiteral("nowid"), id}});
+    run(database, answering::kAnsDateRecord,
         {{QStringLiteral("nowstudy_date"), db::toStorage(answer.moment.date())}, {QStringLiteral("nowid"), id}});
     run(database, kHistoryRow,
         {{QStringLiteral("ans"), answer.chosen},
