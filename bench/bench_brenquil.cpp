@@ -9,6 +9,7 @@
 #include "db/schema.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "offscreen/screens.h"
 #include "plan/review.h"
 
 #include <QApplication>
@@ -130,7 +131,12 @@ QByteArray plainStatisticsScript()
 
 int main(int argc, char *argv[])
 {
+    // Offscreen, on the desktop the window is made for; bench_startup, which
+    // it starts, inherits the setting.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir platformFolder;
+    if (!offscreen::useScreens({offscreen::kDesktop}, platformFolder.path()))
+        return 1;
     QApplication app(argc, argv);
     if (app.arguments().size() < 2 || app.arguments().size() > 3) {
         std::fprintf(stderr, "usage: bench_brenquil FULL.db [PART]   (make FULL.db with tools/genfull)\n");

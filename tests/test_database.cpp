@@ -384,6 +384,35 @@ private slots:
         QVERIFY(!QFile::exists(database.filePath()));
     }
 
+    // The sentence in front of the engine's words for each primary code, also
+    // when the engine hands over an extended code.
+    void engineErrorsGetTheirSentence_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        const QString inUse = QStringLiteral("データベースは別のプログラムが使用中です（words）");
+        const QString corrupt = QStringLiteral("データベースが壊れています（words）");
+        QTest::newRow("busy") << 5 << inUse;
+        QTest::newRow("busy, recovering") << (5 | (1 << 8)) << inUse;
+        QTest::newRow("locked") << 6 << inUse;
+        QTest::newRow("read-only") << 8 << QStringLiteral("データベースに書き込めません（words）");
+        QTest::newRow("I/O, reading") << (10 | (1 << 8)) << QStringLiteral("データベースの読み書きに失敗しました（words）");
+        QTest::newRow("corrupt") << 11 << corrupt;
+        QTest::newRow("not a database") << 26 << corrupt;
+        QTest::newRow("full") << 13
+                              << QStringLiteral("ディスクに空きがないため、データベースに書き込めません（words）");
+        QTest::newRow("cannot open") << 14 << QStringLiteral("データベースのファイルを開けません（words）");
+        QTest::newRow("constraint: the words alone") << 19 << QStringLiteral("words");
+        QTest::newRow("no code: the words alone") << -1 << QStringLiteral("words");
+    }
+
+    void engineErrorsGetTheirSentence()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QCOMPARE(db::engineMessage(code, QStringLiteral(" words ")), message);
+    }
+
     void displayTexts_data()
     {
         QTest::addColumn<QString>("column");

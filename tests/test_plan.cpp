@@ -6,12 +6,14 @@
 #include "app/lifecycle.h"
 #include "plan/rules.h"
 #include "plan/store.h"
+#include "support/screens_main.h"
 #include "stats/bands.h"
 
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QTabBar>
 #include <QtTest>
 
 using Fields = std::array<int, plan::kFieldCount>;
@@ -340,8 +342,17 @@ private slots:
         QVERIFY2(window->PageControl1->tabBar()->sizeHint().width() <= 1270,
                  qPrintable(QString::number(window->PageControl1->tabBar()->sizeHint().width())));
         QCOMPARE(window->width(), 1270);
+        // Side by side, with no tab scrolled out of the bar.
+        const QTabBar *bar = window->PageControl1->tabBar();
+        QVERIFY2(bar->tabRect(0).left() >= 0 && bar->tabRect(10).right() < bar->width(),
+                 qPrintable(QString::number(bar->tabRect(10).right())));
     }
 };
 
-QTEST_MAIN(TestPlan)
+int main(int argc, char *argv[])
+{
+    // On the desktop the window is made for, where it opens at its full size.
+    return ts::runOnScreens<TestPlan>({offscreen::kDesktop}, argc, argv);
+}
+
 #include "test_plan.moc"

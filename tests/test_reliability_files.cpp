@@ -12,20 +12,16 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QProcess>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QtTest>
 #include <cstring>
-#include <grp.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-constexpr uid_t kUnprivileged = 65534; // "nobody"
 
 QByteArray contents(const QString &path)
 {
@@ -138,45 +134,17 @@ private:
         file.write(QByteArray(4096, char(0xA5)));
     }
 
-    // The test program itself, reachable by the unprivileged user.
-    QString childProgram()
-    {
-        if (geteuid() != 0)
-            return QCoreApplication::applicationFilePath();
-        if (m_programCopy.isEmpty()) {
-            QFile::setPermissions(m_programDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                           QFile::ReadOther | QFile::ExeOther);
-            m_programCopy = m_programDir.filePath(QStringLiteral("test_reliability_files"));
-            QFile::copy(QCoreApplication::applicationFilePath(), m_programCopy);
-            QFile::setPermissions(m_programCopy, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
-        }
-        return m_programCopy;
-    }
-
     // Opens a window on folder in a child process without root's rights.
-    Opened openWindowUnprivileged(const QString &folder)
+    static Opened openWindowUnprivileged(const QString &folder)
     {
-        QProcess child;
-        child.setProgram(childProgram());
-        child.setArguments({QStringLiteral("--open-window"), folder});
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        child.setProcessEnvironment(environment);
-        if (geteuid() == 0) {
-            child.setChildProcessModifier([] {
-                if (setgroups(0, nullptr) != 0 || setgid(kUnprivileged) != 0 || setuid(kUnprivileged) != 0)
-                    _exit(97);
-            });
-        }
-        child.start();
+        bool ok = false;
+        const QString output = ts::runUnprivileged({QStringLiteral("--open-window"), folder}, &ok);
         Opened opened;
-        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
-            opened.errors.append(QStringLiteral("child process failed: exit %1, %2")
-                                     .arg(child.exitCode())
-                                     .arg(QString::fromLocal8Bit(child.readAllStandardError())));
+        if (!ok) {
+            opened.errors.append(output);
             return opened;
         }
-        for (const QString &line : QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        for (const QString &line : output.split(QLatin1Char('\n'))) {
             const QString value = line.section(QLatin1Char('\t'), 1);
             if (line.startsWith(QLatin1String("error\t")))
                 opened.errors.append(value);
@@ -188,8 +156,6 @@ private:
         return opened;
     }
 
-    QTemporaryDir m_programDir;
-    QString m_programCopy;
     std::unique_ptr<ts::Fixture> m_fixture;
 
 private slots:
@@ -344,7 +310,10 @@ private slots:
 
     void databaseLockedByAnotherProgram()
     {
-        const ts::ShortBusyTimeout shortWait;
+        // Long enough that a second wait could not hide in the time a
+        // start-up takes besides.
+        constexpr int kWait = 3000;
+        const ts::ShortBusyTimeout wait(kWait);
         QTemporaryDir folder;
         const QString path = copyInto(*m_fixture, folder.path(), true);
         {
@@ -358,7 +327,14 @@ private slots:
             QVERIFY(query.exec(QStringLiteral(
                 "INSERT INTO \"qbank:gcount\" (START_DATE_TIME) VALUES ('2023-09-30 10:00:00')")));
 
+            QElapsedTimer waited;
+            waited.start();
             const Opened opened = openWindow(folder.path());
+            // The file is tried once: one wait for the lock, not one before
+            // the window appears and another before the error box. Each wait
+            // lasts the whole busy timeout, so two never take less than two.
+            QVERIFY2(waited.elapsed() >= kWait && waited.elapsed() < 2 * kWait,
+                     qPrintable(QString::number(waited.elapsed())));
             QCOMPARE(opened.errors.size(), 1);
             QVERIFY2(opened.errors.first().contains(QStringLiteral("は別のプログラムが使用中のため開けません")),
                      qPrintable(opened.errors.first()));

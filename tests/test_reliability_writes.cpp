@@ -10,30 +10,8 @@
 #include "test_answering_helpers.h"
 
 #include <QtTest>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
-
-// Limits the size of every file this process writes until destroyed.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(qint64 bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN); // a refused write fails with EFBIG instead of killing the process
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limited = m_saved;
-        limited.rlim_cur = rlim_t(bytes);
-        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_saved{};
-    bool m_active = false;
-};
 
 // The write-ahead log of a fixture's file: new commits are appended to it.
 qint64 logSize(const ts::Fixture &fixture)
@@ -42,12 +20,12 @@ qint64 logSize(const ts::Fixture &fixture)
 }
 
 // A limit that lets nothing more than a few bytes be appended to the log.
-std::unique_ptr<FileSizeLimit> diskFull(const ts::Fixture &fixture)
+std::unique_ptr<ts::FileSizeLimit> diskFull(const ts::Fixture &fixture)
 {
     const qint64 size = logSize(fixture);
     if (size <= 0)
         return nullptr;
-    return std::make_unique<FileSizeLimit>(size + 100);
+    return std::make_unique<ts::FileSizeLimit>(size + 100);
 }
 
 QString integrity(const ts::Fixture &fixture)
@@ -131,7 +109,7 @@ private slots:
         {
             // The exports write only their file; a limit below its size is a
             // disk that fills up while it is written.
-            const auto full = toFile ? std::make_unique<FileSizeLimit>(500) : diskFull(fixture);
+            const auto full = toFile ? std::make_unique<ts::FileSizeLimit>(500) : diskFull(fixture);
             QVERIFY(full && full->active());
             attempt();
         }
@@ -235,6 +213,10 @@ private slots:
                      {QStringLiteral("09:30:40"), 4, QStringLiteral("×")},
                  }));
         QCOMPARE(fixture.scalar(QStringLiteral("SELECT count(*) FROM qbank WHERE ckmark = '◆'")).toInt(), 4);
+        // The second window found the first one's log in use, not left over.
+        QVERIFY(QDir(QDir(fixture.folder()).filePath(QStringLiteral("backups")))
+                    .entryList({QStringLiteral("kept-*")}, QDir::Dirs)
+                    .isEmpty());
         QCOMPARE(fixture.rows(QStringLiteral("SELECT START_DATE_TIME, STUDY_SEC FROM \"qbank:gcount\""
                                              " ORDER BY START_DATE_TIME")),
                  (QList<QVariantList>{{QStringLiteral("2023-10-01 09:00:00"), 40},

@@ -14,13 +14,6 @@
 
 namespace answering {
 
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
-}
-
 QColor windowColor(const QWidget *widget) { return widget->palette().color(QPalette::Base); }
 
 QColor windowTextColor(const QWidget *widget)
@@ -32,15 +25,6 @@ QColor windowTextColor(const QWidget *widget)
 } // namespace answering
 
 namespace {
-
-// The window's font families at another size, bold or not.
-QFont sizedFont(const QWidget *widget, int pixelSize, bool bold)
-{
-    QFont font = widget->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 template <typename Widget>
 Widget *named(Widget *widget, const char *name)
@@ -82,7 +66,7 @@ QLineEdit *bigReadOnlyEdit(QWidget *parent, const char *name, int pixelSize, con
     edit->setFocusPolicy(Qt::NoFocus);
     edit->setFont(sizedFont(edit, pixelSize, true));
     edit->setAlignment(Qt::AlignCenter);
-    answering::setTextColor(edit, color);
+    setTextColor(edit, color);
     return edit;
 }
 
@@ -118,30 +102,27 @@ void TForm1::buildAnswerPage()
     strip->setSpacing(2);
 
     auto dbEdit = [this](QWidget *parent, const char *field, const char *name) {
-        return named(new DBEdit(dsoQuestSelect, QString::fromLatin1(field), parent), name);
+        return makeBoundEdit(dsoQuestSelect, field, parent, name);
     };
 
     QHBoxLayout *first = stripRow();
     strip->addLayout(first);
-    first->addWidget(stripLabel(pnlCommon, QStringLiteral("ID")));
-    dbeID = dbEdit(pnlCommon, "ID", "dbeID");
-    addField(first, dbeID, 54);
+    // A field of the first row with its label in front.
+    auto labelledField = [&](const QString &label, const char *field, const char *name, int width, int stretch) {
+        first->addWidget(stripLabel(pnlCommon, label));
+        DBEdit *edit = dbEdit(pnlCommon, field, name);
+        addField(first, edit, width, stretch);
+        return edit;
+    };
+    dbeID = labelledField(QStringLiteral("ID"), "ID", "dbeID", 54, 0);
     first->addSpacing(5);
-    first->addWidget(stripLabel(pnlCommon, QStringLiteral("試験")));
-    dbeExam_name = dbEdit(pnlCommon, "EXAM_NAME", "dbeExam_name");
-    addField(first, dbeExam_name, 166);
+    dbeExam_name = labelledField(QStringLiteral("試験"), "EXAM_NAME", "dbeExam_name", 166, 0);
     first->addSpacing(5);
-    first->addWidget(stripLabel(pnlCommon, QStringLiteral("分類")));
-    dbeCategory_main = dbEdit(pnlCommon, "category_main", "dbeCategory_main");
-    addField(first, dbeCategory_main, 255);
+    dbeCategory_main = labelledField(QStringLiteral("分類"), "category_main", "dbeCategory_main", 255, 0);
     first->addSpacing(5);
-    first->addWidget(stripLabel(pnlCommon, QStringLiteral("問題")));
-    dbeNumber = dbEdit(pnlCommon, "NUMBER", "dbeNumber");
-    addField(first, dbeNumber, 40);
+    dbeNumber = labelledField(QStringLiteral("問題"), "NUMBER", "dbeNumber", 40, 0);
     first->addSpacing(5);
-    first->addWidget(stripLabel(pnlCommon, QStringLiteral("キーワード")));
-    dbeKeyword = dbEdit(pnlCommon, "KEYWORD", "dbeKeyword");
-    addField(first, dbeKeyword, 80, 1);
+    dbeKeyword = labelledField(QStringLiteral("キーワード"), "KEYWORD", "dbeKeyword", 80, 1);
     // The longest keywords do not fit beside the timer: the whole text is
     // also the field's tooltip.
     connect(dbeKeyword, &QLineEdit::textChanged, dbeKeyword, &QWidget::setToolTip);
@@ -178,11 +159,7 @@ void TForm1::buildAnswerPage()
     addField(second, edtSnow, 66);
     auto *slash = new QLabel(QStringLiteral("／"), pnlCommon);
     slash->setFont(sizedFont(slash, 24, true));
-    {
-        QPalette palette = slash->palette();
-        palette.setColor(QPalette::WindowText, answering::kNavy);
-        slash->setPalette(palette);
-    }
+    setTextColor(slash, answering::kNavy);
     second->addWidget(slash);
     edtSall = bigReadOnlyEdit(pnlCommon, "edtSall", 24, answering::kNavy);
     addField(second, edtSall, 66);
@@ -251,7 +228,7 @@ void TForm1::buildAnswerPage()
     column->addWidget(edtHantei);
     auto *correctLabel = new QLabel(QStringLiteral("正解は"), pnlQuest);
     column->addWidget(correctLabel);
-    dbeCorrect = named(new DBEdit(dsoQuestSelect, QStringLiteral("CORRECT"), pnlQuest), "dbeCorrect");
+    dbeCorrect = makeBoundEdit(dsoQuestSelect, "CORRECT", pnlQuest, "dbeCorrect");
     dbeCorrect->setFont(sizedFont(dbeCorrect, 27, false));
     dbeCorrect->setAlignment(Qt::AlignCenter);
     dbeCorrect->setFocusPolicy(Qt::NoFocus);

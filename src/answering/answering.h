@@ -47,7 +47,6 @@ inline const QColor kNavy = QColor(0, 0, 128);
 inline const QColor kRightBlue = QColor(0, 0, 255);
 inline const QColor kWrongRed = QColor(255, 0, 0);
 
-void setTextColor(QWidget *widget, const QColor &color);
 // The background colour of an edit (the window colour): text painted in it
 // is there but cannot be seen.
 QColor windowColor(const QWidget *widget);

@@ -4,6 +4,7 @@
 #include "app/convert.h"
 #include "app/form1.h"
 #include "db/encoding.h"
+#include "db/sql_text.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ void writeMark(TForm1 &form, const QString &mark, const QString &shown)
         return;
     const double id = textToFloat(form.dbeID->text());
     form.dbeCheck->setText(shown);
-    form.qryCheckOnOff->replaceAndExecute(QString::fromLatin1(kCheckOnOff),
+    form.qryCheckOnOff->replaceAndExecute(db::sqlText(kCheckOnOff),
                                           {{QStringLiteral("nowckmark"), mark}, {QStringLiteral("nowid"), id}});
 }
 

@@ -36,14 +36,14 @@ answering::AnswerRecord readAnswer(const TForm1 &form, const QString &chosen, co
 // no second answer, the judgement in its colour.
 void showAnswered(TForm1 &form, const answering::Judgement &judgement)
 {
-    answering::setTextColor(form.dbmExplain_state, answering::windowTextColor(form.dbmExplain_state));
-    answering::setTextColor(form.dbmPoint, answering::kNavy);
+    setTextColor(form.dbmExplain_state, answering::windowTextColor(form.dbmExplain_state));
+    setTextColor(form.dbmPoint, answering::kNavy);
     form.dbiExpain_fig->setVisible(true);
     form.Button1->setEnabled(false);
     form.cbxAns->setEnabled(false);
-    answering::setTextColor(form.dbeCorrect, answering::windowTextColor(form.dbeCorrect));
+    setTextColor(form.dbeCorrect, answering::windowTextColor(form.dbeCorrect));
     form.edtHantei->setText(judgement.mark);
-    answering::setTextColor(form.edtHantei, judgement.mis == 0 ? answering::kRightBlue : answering::kWrongRed);
+    setTextColor(form.edtHantei, judgement.mis == 0 ? answering::kRightBlue : answering::kWrongRed);
 }
 
 } // namespace
@@ -73,13 +73,13 @@ void TForm1::resetPanel(bool nextEnabled)
     // Without a current question (an empty set, or none loaded yet) there is
     // nothing to answer or mark: the buttons say so by being disabled.
     const bool hasQuestion = qryQuestSelect->currentRow() >= 0;
-    answering::setTextColor(dbmExplain_state, answering::windowColor(dbmExplain_state));
-    answering::setTextColor(dbmPoint, answering::windowColor(dbmPoint));
+    setTextColor(dbmExplain_state, answering::windowColor(dbmExplain_state));
+    setTextColor(dbmPoint, answering::windowColor(dbmPoint));
     dbiExpain_fig->setVisible(false);
     Button1->setEnabled(hasQuestion);
     cbxAns->setEnabled(hasQuestion);
     cbxAns->setCurrentIndex(-1);
-    answering::setTextColor(dbeCorrect, answering::windowColor(dbeCorrect));
+    setTextColor(dbeCorrect, answering::windowColor(dbeCorrect));
     edtHantei->clear();
     Button2->setEnabled(nextEnabled);
     Button11->setEnabled(hasQuestion);

@@ -109,6 +109,6 @@ void TForm1::Timer1Timer()
         const QString text = answering::timerText(questionStart.msecsTo(clock().now()));
         edtTimer->setText(text);
         if (answering::turnsOrange(text))
-            answering::setTextColor(edtTimer, answering::kTimerOrange);
+            setTextColor(edtTimer, answering::kTimerOrange);
     });
 }

@@ -2,17 +2,22 @@
 
 #include "db/encoding.h"
 #include "db/query.h"
+#include "db/sql_text.h"
 #include "db/table.h"
 #include "db/transaction.h"
 
-namespace {
+namespace answering {
 
 const char *const kHanteiRecord = "update QBANK set hantei=:nowhantei where id=:nowid";
 const char *const kAnsDateRecord = "update QBANK set study_date=:nowstudy_date where id=:nowid";
 
+} // namespace answering
+
+namespace {
+
 void runUpdate(db::Query &query, const char *statement, const QString &param, const QVariant &value, double id)
 {
-    query.replaceAndExecute(QString::fromLatin1(statement), {{param, value}, {QStringLiteral("nowid"), id}});
+    query.replaceAndExecute(db::sqlText(statement), {{param, value}, {QStringLiteral("nowid"), id}});
 }
 
 void appendHistoryRow(db::Table &history, const answering::AnswerRecord &answer)

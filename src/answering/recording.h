@@ -16,6 +16,11 @@ class Table;
 
 namespace answering {
 
+// The two updates of a question's row that every stored answer runs, before
+// its history row: its mark, then its study date.
+extern const char *const kHanteiRecord;
+extern const char *const kAnsDateRecord;
+
 // What an answer writes: the question's key and the columns copied from it,
 // the chosen letter, its judgement, when it was given and how long it took.
 struct AnswerRecord

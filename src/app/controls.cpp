@@ -1,5 +1,7 @@
 #include "app/controls.h"
 
+#include "app/dbcontrols.h"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -146,6 +148,30 @@ QLineEdit *makeCounter(QWidget *parent, const char *name, int x, int y, int widt
     return edit;
 }
 
+QFont sizedFont(const QWidget *widget, int pixels, bool bold)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QFont boldFont(const QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setBold(true);
+    return font;
+}
+
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    const QPalette::ColorRole role = qobject_cast<QLabel *>(widget) ? QPalette::WindowText : QPalette::Text;
+    QPalette palette = widget->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, role, color);
+    widget->setPalette(palette);
+}
+
 QLabel *makeLabel(QWidget *parent, const QString &text, int x, int y, const char *name)
 {
     auto *label = new QLabel(text, parent);
@@ -154,4 +180,39 @@ QLabel *makeLabel(QWidget *parent, const QString &text, int x, int y, const char
     label->move(x, y);
     label->adjustSize();
     return label;
+}
+
+QLabel *makeBoldLabel(QWidget *parent, const QString &text, int x, int y, const char *name)
+{
+    QLabel *label = makeLabel(parent, text, x, y, name);
+    label->setFont(boldFont(label));
+    label->adjustSize();
+    return label;
+}
+
+QLabel *makeBlueLabel(QWidget *parent, const QString &text, int x, int y, const char *name)
+{
+    QLabel *label = makeLabel(parent, text, x, y, name);
+    setTextColor(label, kNoteBlue);
+    return label;
+}
+
+DBEdit *makeBoundEdit(db::DataSource *source, const char *field, QWidget *parent, const char *name,
+                      const QRect &geometry)
+{
+    auto *edit = new DBEdit(source, QString::fromLatin1(field), parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    if (geometry.isValid())
+        edit->setGeometry(geometry);
+    return edit;
+}
+
+QFrame *makeFramedBox(QWidget *parent, const QRect &geometry)
+{
+    auto *box = new QFrame(parent);
+    box->setFrameShape(QFrame::Box);
+    box->setFrameShadow(QFrame::Sunken);
+    if (geometry.isValid())
+        box->setGeometry(geometry);
+    return box;
 }

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QButtonGroup>
+#include <QColor>
+#include <QFont>
 #include <QFrame>
+#include <QRect>
 #include <QStringList>
 #include <functional>
 
@@ -45,6 +48,37 @@ int largestFittingSize(int largest, int smallest, int available, const std::func
 // A read-only edit for a number, right-aligned.
 class QLineEdit;
 QLineEdit *makeCounter(QWidget *parent, const char *name, int x, int y, int width, int height = 32);
-// A label at a position, sized to its text.
+
+// ---- Fonts, text colours, labels, bound edits and boxes of every page ------
 class QLabel;
+class DBEdit;
+namespace db {
+class DataSource;
+}
+
+// The widget's font at another pixel size, bold or not.
+QFont sizedFont(const QWidget *widget, int pixels, bool bold);
+// The widget's font, bold.
+QFont boldFont(const QWidget *widget);
+// The colour a control draws its text in, in every state of the window: the
+// window-text colour of a label, the text colour of an edit or memo. Only
+// that one colour changes: a memo's palette also reaches its scroll bars,
+// whose arrows are drawn in the window-text colour.
+void setTextColor(QWidget *widget, const QColor &color);
+// The blue of the notes under captions and beside tables.
+inline const QColor kNoteBlue = QColor(0, 0, 255);
+
+// A label at a position, sized to its text; name is its object name when
+// given. A label placed by a layout is made at (0, 0).
 QLabel *makeLabel(QWidget *parent, const QString &text, int x, int y, const char *name = nullptr);
+// The same in bold.
+QLabel *makeBoldLabel(QWidget *parent, const QString &text, int x, int y, const char *name = nullptr);
+// The same in blue: a note.
+QLabel *makeBlueLabel(QWidget *parent, const QString &text, int x, int y, const char *name = nullptr);
+// An edit showing one field of a data source's current row, named; placed at
+// geometry when that is given.
+DBEdit *makeBoundEdit(db::DataSource *source, const char *field, QWidget *parent, const char *name,
+                      const QRect &geometry = QRect());
+// A plain sunken box framing a group of controls; placed at geometry when
+// that is given.
+QFrame *makeFramedBox(QWidget *parent, const QRect &geometry = QRect());

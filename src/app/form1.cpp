@@ -2,10 +2,10 @@
 
 #include "answering/answer_boxes.h"
 #include "app/convert.h"
+#include "app/window_fit.h"
 #include "db/schema.h"
+#include "db/sql_text.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTabBar>
 
 namespace {
@@ -14,6 +14,9 @@ const char *const kSingleQuestion = "SELECT * FROM qbank WHERE id=:id ";
 // Milliseconds a shown window waits for its first drawing before it completes
 // the start-up without it; a drawing takes a tenth of that.
 const int kUndrawnStartUpDelay = 1000;
+// The window's client area on a screen with room for it; on a smaller screen
+// the window fits the screen and its pages scroll.
+const QSize kFullClientSize(answering::kWindowWidth, answering::kWindowHeight);
 
 } // namespace
 
@@ -28,7 +31,7 @@ QFont TForm1::windowFont()
     return font;
 }
 
-QTabWidget *TForm1::makePageControl(QWidget *parent)
+PageControl *TForm1::makePageControl(QWidget *parent)
 {
     static const char *const captions[] = {"メニュー",       "問題と解答",   "選択問題一覧",
                                            "全解答履歴",     "問題別正解率", "中分類別正解率",
@@ -37,10 +40,12 @@ QTabWidget *TForm1::makePageControl(QWidget *parent)
     static const char *const names[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet7",
                                         "TabSheet9", "TabSheet8", "TabSheet10", "TabSheet5", "TabSheet6",
                                         "TabSheet11"};
-    auto *control = new QTabWidget(parent);
+    auto *control = new PageControl(parent);
     control->setObjectName(QStringLiteral("PageControl1"));
+    control->setFullSize(kFullClientSize);
     control->tabBar()->setExpanding(false);
-    control->setUsesScrollButtons(false);
+    // In a window narrower than the tabs the tab bar scrolls too.
+    control->setUsesScrollButtons(true);
     control->setElideMode(Qt::ElideNone);
     for (int index = 0; index < 11; ++index) {
         auto *page = new QWidget(control);
@@ -68,7 +73,7 @@ TForm1::TForm1(const QString &programFolder, Services services, QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brenquil 1.0"));
     setFont(windowFont());
-    resize(answering::kWindowWidth, answering::kWindowHeight);
+    resize(kFullClientSize);
 
     database.setFolder(programFolder);
     createDatabaseObjects();
@@ -93,11 +98,7 @@ TForm1::TForm1(const QString &programFolder, Services services, QWidget *parent)
             [this](int index) { builtPage(PageControl1->widget(index)); });
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    windowfit::fitToScreen(this, kFullClientSize);
 }
 
 TForm1::~TForm1() { FormDestroy(); }
@@ -112,6 +113,18 @@ void TForm1::completeStartUp()
     FormCreate();
     // A page opened before the start-up completed is built now.
     builtPage(PageControl1->currentWidget());
+    backUpAtStart();
+}
+
+void TForm1::showListCounts()
+{
+    // A page not built yet shows its count when it is built.
+    if (isBuilt(TabSheet4))
+        edtAnsRC->setText(QString::number(tblAnsRecord->recordCount()));
+    if (isBuilt(TabSheet10))
+        edtPointAllRC->setText(QString::number(qryPointSelect->recordCount()));
+    if (isBuilt(TabSheet5))
+        edtStartRC->setText(QString::number(tblProgSCount->recordCount()));
 }
 
 bool TForm1::isBuilt(const QWidget *page) const
@@ -149,18 +162,12 @@ void TForm1::buildPageGroup(const QWidget *page)
         buildListPage();
     } else if (page == TabSheet4) {
         buildHistoryPage();
-        if (runRowId >= 0) // the start-up got as far as counting the lists
-            edtAnsRC->setText(QString::number(tblAnsRecord->recordCount()));
     } else if (group.size() == 3) {
         buildRatePages();
     } else if (page == TabSheet10) {
         buildPointsPage();
-        if (runRowId >= 0)
-            edtPointAllRC->setText(QString::number(qryPointSelect->recordCount()));
     } else if (page == TabSheet5) {
         buildUsagePage();
-        if (runRowId >= 0)
-            edtStartRC->setText(QString::number(tblProgSCount->recordCount()));
     } else if (page == TabSheet6) {
         buildHelpPage();
     } else if (page == TabSheet11) {
@@ -173,6 +180,8 @@ void TForm1::buildPageGroup(const QWidget *page)
         }
         openPlanPage();
     }
+    if (runRowId >= 0) // the start-up got as far as counting the lists
+        showListCounts();
     // Widgets made on a page already on screen stay hidden until shown; a
     // page not on screen shows them as it is shown.
     for (int index = 0; index < PageControl1->count(); ++index) {
@@ -257,7 +266,7 @@ void TForm1::loadSingleQuestion(const QString &idText)
     if (idText.trimmed().isEmpty())
         return;
     const double id = textToFloat(idText);
-    qryQuestSelect->replace(QString::fromLatin1(kSingleQuestion), {{QStringLiteral("id"), id}});
+    qryQuestSelect->replace(db::sqlText(kSingleQuestion), {{QStringLiteral("id"), id}});
     ResetAnswerPanel();
     Button2->setEnabled(false);
 }

@@ -6,6 +6,7 @@
 
 #include "app/controls.h"
 #include "app/dbcontrols.h"
+#include "app/page_control.h"
 #include "app/services.h"
 #include "db/database.h"
 #include "db/error.h"
@@ -56,7 +57,7 @@ public:
 
     // The window's font, and its page control with the ten empty pages.
     static QFont windowFont();
-    static QTabWidget *makePageControl(QWidget *parent);
+    static PageControl *makePageControl(QWidget *parent);
 
     Clock &clock() const { return *m_clock; }
     Dialogs &dialogs() const { return *m_dialogs; }
@@ -64,6 +65,9 @@ public:
     // ---- Life cycle --------------------------------------------------------
     void FormCreate();
     void FormDestroy();
+    // FormDestroy when the process ends without its display (at exit()):
+    // errors go to the given dialogs, the bound grids are not updated.
+    void endWithoutDisplay(Dialogs &dialogs);
 
     // ---- Handlers ----------------------------------------------------------
     // Answering
@@ -107,7 +111,7 @@ public:
     void Label112Click();
 
     // ---- Pages ------------------------------------------------------------
-    QTabWidget *PageControl1 = nullptr;
+    PageControl *PageControl1 = nullptr;
     QWidget *TabSheet1 = nullptr;  // メニュー
     QWidget *TabSheet2 = nullptr;  // 問題と解答
     QWidget *TabSheet3 = nullptr;  // 選択問題一覧
@@ -165,7 +169,6 @@ public:
     int positionCounter = 1;
     // When the question timer was last restarted.
     QDateTime questionStart;
-    // -- answering: further members below this line --
 
     // ---- Menu page: selection column ---------------------------------------
     RadioGroup *rgpAll = nullptr;
@@ -192,7 +195,6 @@ public:
     QPushButton *Button7 = nullptr;
     QPushButton *Button18 = nullptr;
     QPushButton *Button28 = nullptr;
-    // -- selection: further members below this line --
 
     // ---- Menu page: statistics panel and the rate pages -----------------
     QWidget *Panel7 = nullptr;
@@ -218,7 +220,6 @@ public:
     QChartView *DBChart1 = nullptr;
     QChartView *DBChart2 = nullptr;
     QChartView *DBChart3 = nullptr;
-    // -- statistics: further members below this line --
     // The menu table's figures of rows 1 to 24 as last computed: questions,
     // answered and correct (the forecast reads them).
     std::array<std::array<qint64, 3>, 24> menuCounts{};
@@ -251,7 +252,18 @@ public:
     DBEdit *dbeSoftver = nullptr;
     // The file name the save dialog proposes; shared by both exports.
     QString saveDialogFileName;
-    // -- export: further members below this line --
+
+    // ---- Usage page: the study file and its backups -------------------------
+    QLineEdit *edtStudyFile = nullptr;
+    QLineEdit *edtBackupFolder = nullptr;
+    QPushButton *btnRestore = nullptr;
+    void btnRestoreClick();
+    // Writes the day's backup once the start-up is done; a failure is told
+    // once, in a plain message, and studying goes on.
+    void backUpAtStart();
+    // Puts a backup in place of the study file and runs the start-up on it
+    // (never while a mock exam runs: btnRestoreClick refuses that).
+    void restoreBackup(const QString &backupPath);
 
     // ---- List and help pages ------------------------------------------------
     DBGrid *dbgQuestSelect = nullptr;
@@ -365,6 +377,9 @@ private:
     // Fills the menu page's figures before the window first appears; FormCreate
     // sets them again in its order and reports any failure.
     void showMenuFiguresEarly();
+    // Opens the database unless it is open; a failed open is remembered and
+    // thrown again, so that start-up tries the file only once.
+    void openDatabaseOnce();
     void buildMenuTopBar();
     void buildAnswerPage();
     void buildListPage();
@@ -374,9 +389,14 @@ private:
     void buildHistoryPage();
     void buildPointsPage();
     void buildUsagePage();
+    void buildBackupPanel();
+    // Completes this run's usage-log row (the shutdown's writes).
+    void completeRunRow();
     void buildHelpPage();
     // Builds the group of pages that page belongs to and fills it.
     void buildPageGroup(const QWidget *page);
+    // The history, points and usage pages' row counts, on the pages built.
+    void showListCounts();
 
     std::unique_ptr<Clock> m_ownClock;
     std::unique_ptr<Dialogs> m_ownDialogs;
@@ -386,6 +406,7 @@ private:
     UrlOpener *m_urls = nullptr;
     bool m_destroyed = false;
     bool m_startUpComplete = false;
+    std::unique_ptr<AppError> m_openFailure;
     // The lazily built pages that exist so far.
     QList<const QWidget *> m_builtPages;
 };

@@ -70,16 +70,13 @@ QLabel *makeHelpLabel(QWidget *page, const HelpLine &line, const QFont &base)
         colour = QColor(255, 0, 0);
         break;
     case Style::Blue:
-        colour = QColor(0, 0, 255);
+        colour = kNoteBlue;
         break;
     default:
         break;
     }
-    if (colour.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        label->setPalette(palette);
-    }
+    if (colour.isValid())
+        setTextColor(label, colour);
     label->adjustSize();
     return label;
 }
@@ -131,9 +128,7 @@ void TForm1::buildHelpPage()
             linkFont.setPixelSize(15);
             linkFont.setUnderline(true);
             Label112->setFont(linkFont);
-            QPalette palette = Label112->palette();
-            palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-            Label112->setPalette(palette);
+            setTextColor(Label112, kNoteBlue);
             Label112->setCursor(Qt::PointingHandCursor);
             Label112->adjustSize();
             Label112->move(760, y + kLineStep);
@@ -148,7 +143,5 @@ void TForm1::Label112Click()
     // The address is opened by the desktop; whether it succeeds is not checked.
     builtPage(TabSheet6);
     m_urls->open(QUrl(Label112->text()));
-    QPalette palette = Label112->palette();
-    palette.setColor(QPalette::WindowText, QColor(128, 0, 128));
-    Label112->setPalette(palette);
+    setTextColor(Label112, QColor(128, 0, 128));
 }

@@ -2,6 +2,8 @@
 
 #include "app/form1.h"
 #include "app/language.h"
+#include "app/session_end.h"
+#include "db/sql_text.h"
 #include "db/statement.h"
 
 #include <QGuiApplication>
@@ -48,8 +50,8 @@ const char *const kQuestionCount = "SELECT count(*) FROM QBANK";
 void TForm1::showMenuFiguresEarly()
 {
     try {
-        database.open();
-        db::Statement count(database, QString::fromLatin1(kQuestionCount));
+        openDatabaseOnce();
+        db::Statement count(database, db::sqlText(kQuestionCount));
         count.step();
         edtAllRC->setText(QString::number(count.value(0).toLongLong()));
         showRemainingDays();
@@ -60,27 +62,44 @@ void TForm1::showMenuFiguresEarly()
     }
 }
 
+void TForm1::openDatabaseOnce()
+{
+    if (database.isOpen())
+        return;
+    // A refused file is refused once per start: a file locked by another
+    // program would otherwise keep the window waiting for its lock twice.
+    if (m_openFailure)
+        throw *m_openFailure;
+    try {
+        database.open();
+    } catch (const AppError &error) {
+        m_openFailure = std::make_unique<AppError>(error);
+        throw;
+    }
+}
+
 void TForm1::FormCreate()
 {
     guard([this] {
-        if (!database.isOpen())
-            database.open();
-        qryVersion->replace(QString::fromLatin1(kVersionStatement));
+        openDatabaseOnce();
+        qryVersion->replace(db::sqlText(kVersionStatement));
         tblAnsRecord->open();
         tblProgSCount->open();
 
-        qryQuestSelect->replace(QString::fromLatin1(kInitialQuestions));
+        qryQuestSelect->replace(db::sqlText(kInitialQuestions));
         resetPanel(true); // the answer buttons wait for a question
-        qryPointSelect->replace(QString::fromLatin1(kInitialPoints));
+        qryPointSelect->replace(db::sqlText(kInitialPoints));
 
         tblProgSCount->append();
         runStart = clock().now();
         tblProgSCount->setField(QStringLiteral("START_DATE_TIME"), runStart);
         tblProgSCount->last();
         runRowId = tblProgSCount->rowId();
+        sessionend::completeRunAtExit(this);
 
-        // The usage, points and history pages show their counts when they
-        // are built (builtPage); the history grid ends on the newest answer.
+        // The usage, points and history pages not built yet show their
+        // counts when they are built; the history grid ends on the newest answer.
+        showListCounts();
         edtAllRC->setText(QString::number(qryQuestSelect->recordCount()));
         tblAnsRecord->last();
         showRemainingDays();
@@ -98,25 +117,37 @@ void TForm1::FormCreate()
     });
 }
 
+void TForm1::endWithoutDisplay(Dialogs &dialogs)
+{
+    m_dialogs = &dialogs;
+    // The grid bound to the usage log is not told: the display is gone.
+    tblProgSCount->blockSignals(true);
+    FormDestroy();
+}
+
 void TForm1::FormDestroy()
 {
     if (m_destroyed)
         return;
     m_destroyed = true;
+    sessionend::forgetAtExit(this);
     suspendMockExam();
     if (runRowId < 0)
         return; // the run was never logged: start-up stopped before that
-    guard([this] {
-        tblProgSCount->moveTo(tblProgSCount->rowOfId(runRowId));
-        if (tblProgSCount->rowId() != runRowId)
-            throw AppError(QStringLiteral("この起動の利用記録が見つかりません"));
-        tblProgSCount->edit();
-        const QDateTime end = clock().now();
-        tblProgSCount->setField(QStringLiteral("END_DATE_TIME"), end);
-        const int seconds = lifecycle::studySeconds(runStart, end);
-        tblProgSCount->setField(QStringLiteral("STUDY_TIME"), QTime(0, 0).addSecs(seconds));
-        tblProgSCount->setField(QStringLiteral("STUDY_DATE"), end.date());
-        tblProgSCount->setField(QStringLiteral("STUDY_SEC"), seconds);
-        tblProgSCount->last();
-    });
+    guard([this] { completeRunRow(); });
+}
+
+void TForm1::completeRunRow()
+{
+    tblProgSCount->moveTo(tblProgSCount->rowOfId(runRowId));
+    if (tblProgSCount->rowId() != runRowId)
+        throw AppError(QStringLiteral("この起動の利用記録が見つかりません"));
+    tblProgSCount->edit();
+    const QDateTime end = clock().now();
+    tblProgSCount->setField(QStringLiteral("END_DATE_TIME"), end);
+    const int seconds = lifecycle::studySeconds(runStart, end);
+    tblProgSCount->setField(QStringLiteral("STUDY_TIME"), QTime(0, 0).addSecs(seconds));
+    tblProgSCount->setField(QStringLiteral("STUDY_DATE"), end.date());
+    tblProgSCount->setField(QStringLiteral("STUDY_SEC"), seconds);
+    tblProgSCount->last();
 }

@@ -2,6 +2,7 @@
 #include "app/form1.h"
 #include "app/language.h"
 #include "app/lifecycle.h"
+#include "app/session_end.h"
 #include "app/studyfile.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     const QString studyFolder = studyfile::folderOfThisRun();
     if (studyFolder.isEmpty())
         return 1;
+    sessionend::closeOnTerminationSignals();
     int status = 0;
     {
         TForm1 Form1(studyFolder);

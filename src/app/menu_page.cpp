@@ -35,13 +35,8 @@ void TForm1::buildMenuTopBar()
     row->addWidget(Label44);
     row->addWidget(label(QStringLiteral("です。　　試験まであと")));
     edtRemainderday = counter("edtRemainderday", 70);
-    QFont bold = edtRemainderday->font();
-    bold.setPixelSize(21);
-    bold.setBold(true);
-    edtRemainderday->setFont(bold);
-    QPalette green = edtRemainderday->palette();
-    green.setColor(QPalette::Text, QColor(0, 128, 0));
-    edtRemainderday->setPalette(green);
+    edtRemainderday->setFont(sizedFont(edtRemainderday, 21, true));
+    setTextColor(edtRemainderday, QColor(0, 128, 0));
     row->addWidget(edtRemainderday);
     row->addWidget(label(QStringLiteral("日です。")));
     row->addStretch(1);

@@ -8,6 +8,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
@@ -116,6 +117,20 @@ QString Dialogs::saveFileName(QWidget *parent, const QString &filter, const QStr
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return QString();
     return dialog->selectedFiles().constFirst();
+}
+
+int Dialogs::chooseItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Brenquil"));
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setOption(QInputDialog::UseListViewForComboBoxItems, true);
+    dialog.setOkButtonText(title);
+    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return items.indexOf(dialog.textValue());
 }
 
 void UrlOpener::open(const QUrl &url) { QDesktopServices::openUrl(url); }

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QFileDialog;
@@ -34,6 +35,9 @@ public:
     // user cancels. A name typed without an extension gets the default suffix.
     virtual QString saveFileName(QWidget *parent, const QString &filter, const QString &defaultSuffix,
                                  const QString &proposedName);
+    // A list to choose one item from, with a button that does what the
+    // title says. Returns the chosen item's index, or -1 when cancelled.
+    virtual int chooseItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items);
 };
 
 class UrlOpener

@@ -1,6 +1,7 @@
 #include "db/schema.h"
 
 #include "db/error.h"
+#include "db/sql_text.h"
 #include "db/summary.h"
 
 #include <QSqlDatabase>
@@ -80,7 +81,7 @@ const char *const kListIndex =
 void ensureReadIndexes(QSqlDatabase &database)
 {
     QSqlQuery query(database);
-    if (!query.exec(QString::fromLatin1(kListIndex)))
+    if (!query.exec(db::sqlText(kListIndex)))
         throw Error(query.lastError().text());
 }
 
@@ -88,7 +89,7 @@ void createSchema(QSqlDatabase &database)
 {
     QSqlQuery query(database);
     for (const char *statement : kCreateStatements) {
-        if (!query.exec(QString::fromUtf8(statement)))
+        if (!query.exec(db::sqlText(statement)))
             throw Error(query.lastError().text());
     }
     ensureReadIndexes(database);

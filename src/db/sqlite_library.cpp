@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/error.h"
+#include "db/sql_text.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -22,7 +23,7 @@ SqliteBuild programSqlite()
 SqliteBuild driverSqlite(const QSqlDatabase &connection)
 {
     QSqlQuery query(connection);
-    if (!query.exec(QString::fromLatin1(kDriverBuild)) || !query.next())
+    if (!query.exec(sqlText(kDriverBuild)) || !query.next())
         throw AppError(engineMessage(query.lastError()));
     return {query.value(0).toString(), query.value(1).toString()};
 }

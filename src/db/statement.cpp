@@ -9,7 +9,8 @@
 
 namespace db {
 
-Statement::Statement(const Database &database, const QString &text) : m_connection(database.nativeHandle())
+Statement::Statement(const Database &database, const QString &text)
+    : m_database(database), m_connection(database.nativeHandle())
 {
     const int code = sqlite3_prepare16_v2(m_connection, text.utf16(), static_cast<int>(text.size() * sizeof(QChar)),
                                           &m_statement, nullptr);
@@ -73,6 +74,8 @@ void Statement::bind(int position, const QVariant &value)
 
 bool Statement::step()
 {
+    if (!sqlite3_stmt_readonly(m_statement))
+        m_database.requireFileInPlace();
     const int code = sqlite3_step(m_statement);
     if (code == SQLITE_ROW)
         return true;

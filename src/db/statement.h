@@ -28,7 +28,8 @@ public:
     // Binds the 1-based position.
     void bind(int position, const QVariant &value);
 
-    // Runs to the next row: true while there is one. Throws AppError.
+    // Runs to the next row: true while there is one. Throws AppError. A
+    // statement that writes first makes sure the file is still in its place.
     bool step();
     int columnCount() const;
     QString columnName(int column) const;
@@ -42,6 +43,7 @@ public:
 private:
     void check(int code) const;
 
+    const Database &m_database;
     sqlite3 *m_connection = nullptr;
     sqlite3_stmt *m_statement = nullptr;
 };

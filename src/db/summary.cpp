@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/error.h"
+#include "db/sql_text.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -76,11 +77,11 @@ QStringList creationStatements()
         statements.append(QStringLiteral("CREATE INDEX %1_group ON %1 (%2)").arg(table, summary.keys.join(QLatin1Char(','))));
         statements.append(QStringLiteral("INSERT INTO %1 (%2, rows, answers, wrong) SELECT %2, count(*), count(ID),"
                                          " total(MIS) FROM %3 GROUP BY %2")
-                              .arg(table, summary.keys.join(QLatin1Char(',')), QString::fromLatin1(kHistory)));
+                              .arg(table, summary.keys.join(QLatin1Char(',')), db::sqlText(kHistory)));
         inserted += countRow(summary, QStringLiteral("NEW"), +1);
         deleted += countRow(summary, QStringLiteral("OLD"), -1);
     }
-    const QString history = QString::fromLatin1(kHistory);
+    const QString history = db::sqlText(kHistory);
     statements.append(QStringLiteral("CREATE TRIGGER history_inserted AFTER INSERT ON %1 BEGIN\n%2END").arg(history, inserted));
     statements.append(QStringLiteral("CREATE TRIGGER history_deleted AFTER DELETE ON %1 BEGIN\n%2END").arg(history, deleted));
     statements.append(
@@ -102,7 +103,7 @@ const char *const kRateOrderIndex =
 
 void ensureRateOrderIndex(QSqlQuery &query)
 {
-    if (!query.exec(QString::fromLatin1(kRateOrderIndex)))
+    if (!query.exec(db::sqlText(kRateOrderIndex)))
         throw AppError(engineMessage(query.lastError()));
 }
 
@@ -129,7 +130,7 @@ void ensureSummaries(QSqlDatabase &database)
     for (const char *trigger : {"history_inserted", "history_deleted", "history_updated"})
         statements.append(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QString::fromLatin1(trigger)));
     statements += creationStatements();
-    statements.append(QString::fromLatin1(kRateOrderIndex));
+    statements.append(db::sqlText(kRateOrderIndex));
     for (const QString &statement : std::as_const(statements)) {
         if (!query.exec(statement)) {
             const QString reason = engineMessage(query.lastError());

@@ -1,6 +1,7 @@
 #include "db/transaction.h"
 
 #include "db/database.h"
+#include "db/sql_text.h"
 #include "db/statement.h"
 
 namespace db {
@@ -12,13 +13,14 @@ const char *const kRollback = "ROLLBACK";
 
 void run(const Database &database, const char *text)
 {
-    Statement statement(database, QString::fromLatin1(text));
+    Statement statement(database, db::sqlText(text));
     statement.step();
 }
 } // namespace
 
 Transaction::Transaction(const Database &database) : m_database(database)
 {
+    m_database.requireFileInPlace();
     run(m_database, kBegin);
     m_active = true;
 }

@@ -1,4 +1,4 @@
-// Small labels and boxes the history, points and usage pages share.
+// Small boxes the history, points and usage pages share.
 #pragma once
 
 #include <QColor>
@@ -10,20 +10,11 @@ struct GridColumn;
 namespace db {
 class DataSource;
 }
-class QLabel;
 class QLineEdit;
 class QWidget;
 
 namespace exportparts {
 
-// A label in the window font; name is its object name when given.
-QLabel *plainLabel(const QString &text, QWidget *parent, const char *name = nullptr);
-// A bold title.
-QLabel *boldLabel(const QString &text, QWidget *parent, const char *name = nullptr);
-// A blue note.
-QLabel *noteLabel(const QString &text, QWidget *parent, const char *name = nullptr);
-// Text in a colour of its own, bold or not.
-void setTextColour(QLabel *label, const QColor &colour);
 // A small box that only shows a colour; nothing reads it.
 QLineEdit *colourSwatch(const QColor &colour, QWidget *parent, const char *name);
 

@@ -1,4 +1,5 @@
 // Filter statements and the CSV file of the points list.
+#include "db/sql_text.h"
 #include "export/csv.h"
 #include "export/points.h"
 
@@ -29,7 +30,7 @@ const char *const kCategoryStatements[] = {
 QString statementOf(const char *const (&statements)[4], int item)
 {
     // The radio groups always have one of their four items chosen.
-    return QString::fromUtf8(statements[qBound(0, item, 3)]);
+    return db::sqlText(statements[qBound(0, item, 3)]);
 }
 
 } // namespace

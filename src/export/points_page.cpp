@@ -17,12 +17,14 @@ namespace {
 const char *const kNoCategoryChosen = "中分類が選択されていません";
 const char *const kWrongNote = "※最後の解答で間違えている問題";
 
-QFrame *framedBox(QWidget *parent)
+// A framed filter box laid out as a grid, its bold title at the top left.
+QGridLayout *titledGrid(QFrame *box, const QString &title, const char *titleName)
 {
-    auto *box = new QFrame(parent);
-    box->setFrameShape(QFrame::Box);
-    box->setFrameShadow(QFrame::Sunken);
-    return box;
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(8, 4, 8, 6);
+    grid->setSpacing(4);
+    grid->addWidget(makeBoldLabel(box, title, 0, 0, titleName), 0, 0);
+    return grid;
 }
 
 QPushButton *button(const QString &caption, QWidget *parent, const char *name)
@@ -31,6 +33,19 @@ QPushButton *button(const QString &caption, QWidget *parent, const char *name)
     created->setObjectName(QString::fromLatin1(name));
     created->setMinimumHeight(36);
     return created;
+}
+
+// The status choice of a filter box and its "選択実行" button, on one row of
+// the box's grid.
+RadioGroup *addStatusRow(QGridLayout *grid, int row, const char *groupName, QPushButton *&run, const char *runName)
+{
+    QWidget *box = grid->parentWidget();
+    auto *group = new RadioGroup(points::filterItems(), 2, box);
+    group->setObjectName(QString::fromLatin1(groupName));
+    grid->addWidget(group, row, 0, 1, 2);
+    run = button(QStringLiteral("選択実行"), box, runName);
+    grid->addWidget(run, row, 2, Qt::AlignBottom);
+    return group;
 }
 
 } // namespace
@@ -47,24 +62,14 @@ void TForm1::buildPointsPage()
     left->setSpacing(6);
     columns->addLayout(left, 0);
 
-    QFrame *allBox = framedBox(page);
-    auto *allGrid = new QGridLayout(allBox);
-    allGrid->setContentsMargins(8, 4, 8, 6);
-    allGrid->setSpacing(4);
-    allGrid->addWidget(exportparts::boldLabel(QStringLiteral("全てからポイント選択"), allBox, "Label143"), 0, 0);
-    allGrid->addWidget(exportparts::noteLabel(QString::fromUtf8(kWrongNote), allBox, "Label145"), 0, 1, 1, 2);
-    rgpPointAll = new RadioGroup(points::filterItems(), 2, allBox);
-    rgpPointAll->setObjectName(QStringLiteral("rgpPointAll"));
-    allGrid->addWidget(rgpPointAll, 1, 0, 1, 2);
-    btnPointAll = button(QStringLiteral("選択実行"), allBox, "btnPointAll");
-    allGrid->addWidget(btnPointAll, 1, 2, Qt::AlignBottom);
+    QFrame *allBox = makeFramedBox(page);
+    QGridLayout *allGrid = titledGrid(allBox, QStringLiteral("全てからポイント選択"), "Label143");
+    allGrid->addWidget(makeBlueLabel(allBox, QString::fromUtf8(kWrongNote), 0, 0, "Label145"), 0, 1, 1, 2);
+    rgpPointAll = addStatusRow(allGrid, 1, "rgpPointAll", btnPointAll, "btnPointAll");
     left->addWidget(allBox);
 
-    QFrame *categoryBox = framedBox(page);
-    auto *categoryGrid = new QGridLayout(categoryBox);
-    categoryGrid->setContentsMargins(8, 4, 8, 6);
-    categoryGrid->setSpacing(4);
-    categoryGrid->addWidget(exportparts::boldLabel(QStringLiteral("中分類からポイント選択"), categoryBox, "Label144"), 0, 0);
+    QFrame *categoryBox = makeFramedBox(page);
+    QGridLayout *categoryGrid = titledGrid(categoryBox, QStringLiteral("中分類からポイント選択"), "Label144");
     cbxPointCategorySelect = new QComboBox(categoryBox);
     cbxPointCategorySelect->setObjectName(QStringLiteral("cbxPointCategorySelect"));
     cbxPointCategorySelect->addItems(db::middleCategories());
@@ -72,22 +77,17 @@ void TForm1::buildPointsPage()
     cbxPointCategorySelect->setCurrentIndex(-1);
     cbxPointCategorySelect->setToolTip(QStringLiteral("プルダウンで中分類を選択してください"));
     categoryGrid->addWidget(cbxPointCategorySelect, 0, 1, 1, 2);
-    categoryGrid->addWidget(exportparts::noteLabel(QString::fromUtf8(kWrongNote), categoryBox, "Label146"), 1, 0, 1, 3);
-    rgpPointCategory = new RadioGroup(points::filterItems(), 2, categoryBox);
-    rgpPointCategory->setObjectName(QStringLiteral("rgpPointCategory"));
-    categoryGrid->addWidget(rgpPointCategory, 2, 0, 1, 2);
-    btnPointcategory = button(QStringLiteral("選択実行"), categoryBox, "btnPointcategory");
-    categoryGrid->addWidget(btnPointcategory, 2, 2, Qt::AlignBottom);
+    categoryGrid->addWidget(makeBlueLabel(categoryBox, QString::fromUtf8(kWrongNote), 0, 0, "Label146"), 1, 0, 1, 3);
+    rgpPointCategory = addStatusRow(categoryGrid, 2, "rgpPointCategory", btnPointcategory, "btnPointcategory");
     left->addWidget(categoryBox);
 
     left->addSpacing(4);
-    left->addWidget(exportparts::plainLabel(QStringLiteral("選択中の問題"), page, "Label149"));
+    left->addWidget(makeLabel(page, QStringLiteral("選択中の問題"), 0, 0, "Label149"));
     auto *detail = new QGridLayout;
     detail->setHorizontalSpacing(8);
     detail->setVerticalSpacing(6);
     auto boundEdit = [this, page](const char *field, const char *name) {
-        auto *edit = new DBEdit(dsopointSelect, QString::fromLatin1(field), page);
-        edit->setObjectName(QString::fromLatin1(name));
+        DBEdit *edit = makeBoundEdit(dsopointSelect, field, page, name);
         edit->setFixedHeight(32);
         return edit;
     };
@@ -99,12 +99,12 @@ void TForm1::buildPointsPage()
     idRow->setSpacing(8);
     idRow->addWidget(dbeIDDisp);
     idRow->addSpacing(12);
-    idRow->addWidget(exportparts::plainLabel(QStringLiteral("試験名"), page, "Label141"));
+    idRow->addWidget(makeLabel(page, QStringLiteral("試験名"), 0, 0, "Label141"));
     idRow->addWidget(dbeExamNameDisp, 1);
-    detail->addWidget(exportparts::plainLabel(QStringLiteral("ID"), page, "Label138"), 0, 0);
+    detail->addWidget(makeLabel(page, QStringLiteral("ID"), 0, 0, "Label138"), 0, 0);
     detail->addLayout(idRow, 0, 1);
     dbeKeywordDisp = boundEdit("keyword", "dbeKeywordDisp");
-    detail->addWidget(exportparts::plainLabel(QStringLiteral("キーワード"), page, "Label142"), 1, 0);
+    detail->addWidget(makeLabel(page, QStringLiteral("キーワード"), 0, 0, "Label142"), 1, 0);
     detail->addWidget(dbeKeywordDisp, 1, 1);
 
     dbmPointDisp = new DBMemo(dsopointSelect, QStringLiteral("point"), page);
@@ -113,15 +113,13 @@ void TForm1::buildPointsPage()
     paleYellow.setColor(QPalette::Base, QColor(255, 255, 170));
     paleYellow.setColor(QPalette::Text, QColor(0, 0, 128));
     dbmPointDisp->setPalette(paleYellow);
-    QFont bold = dbmPointDisp->font();
-    bold.setBold(true);
-    dbmPointDisp->setFont(bold);
-    detail->addWidget(exportparts::plainLabel(QStringLiteral("ポイント"), page, "Label139"), 2, 0, labelTop);
+    dbmPointDisp->setFont(boldFont(dbmPointDisp));
+    detail->addWidget(makeLabel(page, QStringLiteral("ポイント"), 0, 0, "Label139"), 2, 0, labelTop);
     detail->addWidget(dbmPointDisp, 2, 1);
 
     dbmQuestStateDisp = new DBMemo(dsopointSelect, QStringLiteral("quest_state"), page);
     dbmQuestStateDisp->setObjectName(QStringLiteral("dbmQuestStateDisp"));
-    detail->addWidget(exportparts::plainLabel(QStringLiteral("問題"), page, "Label140"), 3, 0, labelTop);
+    detail->addWidget(makeLabel(page, QStringLiteral("問題"), 0, 0, "Label140"), 3, 0, labelTop);
     detail->addWidget(dbmQuestStateDisp, 3, 1);
 
     dbiQuestFigDisp = new DBImage(dsopointSelect, QStringLiteral("quest_fig"), page);
@@ -148,7 +146,7 @@ void TForm1::buildPointsPage()
     btnPointCSV = button(QStringLiteral("ポイント一覧をCSV出力(&C)"), page, "btnPointCSV");
     csvRow->addWidget(btnPointCSV);
     csvRow->addStretch(1);
-    csvRow->addWidget(exportparts::plainLabel(QStringLiteral("選択ポイント数"), page, "Label147"));
+    csvRow->addWidget(makeLabel(page, QStringLiteral("選択ポイント数"), 0, 0, "Label147"));
     edtPointAllRC = makeCounter(page, "edtPointAllRC", 0, 0, 90);
     edtPointAllRC->setFixedSize(90, 32);
     csvRow->addWidget(edtPointAllRC);

@@ -1,7 +1,7 @@
-// The usage page: the number of this run, the log of all runs and the version
-// of the question database. Everything on it is filled at start-up or shown
-// through its data sources; the study-time chart along the bottom belongs to
-// the statistics.
+// The usage page: the number of this run, the log of all runs, the version
+// of the question database and the study time per day. Everything on it is
+// filled at start-up or shown through its data sources; the chart of the
+// study time along the bottom is drawn by the statistics' chart code.
 #include "app/form1.h"
 #include "export/page_parts.h"
 #include "stats/charts.h"
@@ -23,13 +23,9 @@ void TForm1::buildUsagePage()
     // The study-time chart along the bottom (statistics) comes first.
     DBChart3 = stats::buildStudyTimeChart(page, qryDateStudyTime);
 
-    QLabel *versionLabel = exportparts::plainLabel(QStringLiteral("データベースバージョン"), page, "Label153");
-    versionLabel->move(16, 16);
-    versionLabel->adjustSize();
+    QLabel *versionLabel = makeLabel(page, QStringLiteral("データベースバージョン"), 16, 16, "Label153");
     versionLabel->setEnabled(false);
-    dbeSoftver = new DBEdit(dsoVersion, QStringLiteral("softver"), page);
-    dbeSoftver->setObjectName(QStringLiteral("dbeSoftver"));
-    dbeSoftver->setGeometry(16, 50, 320, 32);
+    dbeSoftver = makeBoundEdit(dsoVersion, "softver", page, "dbeSoftver", QRect(16, 50, 320, 32));
     dbeSoftver->setEnabled(false);
 
     // "現在 N 回目のプログラム起動です。" read as one sentence at the top right.
@@ -37,11 +33,11 @@ void TForm1::buildUsagePage()
     auto *row = new QHBoxLayout(sentence);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(exportparts::plainLabel(QStringLiteral("現在"), sentence, "Label48"));
+    row->addWidget(makeLabel(sentence, QStringLiteral("現在"), 0, 0, "Label48"));
     edtStartRC = makeCounter(sentence, "edtStartRC", 0, 0, 80);
     edtStartRC->setFixedSize(80, 32);
     row->addWidget(edtStartRC);
-    row->addWidget(exportparts::plainLabel(QStringLiteral("回目のプログラム起動です。"), sentence, "Label49"));
+    row->addWidget(makeLabel(sentence, QStringLiteral("回目のプログラム起動です。"), 0, 0, "Label49"));
     sentence->adjustSize();
     sentence->move(kRightEdge - sentence->width(), 8);
 
@@ -58,4 +54,6 @@ void TForm1::buildUsagePage()
 
     dbnProgSCount = new DBNavigator(dsoProgSCount, page);
     dbnProgSCount->setObjectName(QStringLiteral("dbnProgSCount"));
+
+    buildBackupPanel();
 }

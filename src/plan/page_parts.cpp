@@ -11,14 +11,6 @@
 
 namespace plan {
 
-QFont sizedFont(const QWidget *widget, int pixels, bool bold)
-{
-    QFont font = widget->font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 QWidget *addView(TForm1 &form, const char *name)
 {
     auto *view = new QWidget(form.planPage->stack);
@@ -68,23 +60,10 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 
 QFrame *titledBox(QWidget *parent, const QString &title, const QRect &box)
 {
-    auto *frame = new QFrame(parent);
-    frame->setFrameShape(QFrame::Box);
-    frame->setFrameShadow(QFrame::Sunken);
-    frame->setGeometry(box);
+    QFrame *frame = makeFramedBox(parent, box);
     frame->lower();
     label(parent, title, box.x() + 10, box.y() + 4, 18, true);
     return frame;
-}
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::WindowText, color);
-        palette.setColor(group, QPalette::Text, color);
-    }
-    widget->setPalette(palette);
 }
 
 } // namespace plan

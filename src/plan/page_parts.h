@@ -18,8 +18,6 @@ class TForm1;
 
 namespace plan {
 
-// The window's font at another size, bold or not.
-QFont sizedFont(const QWidget *widget, int pixels, bool bold);
 // A new view of the page's stack, named.
 QWidget *addView(TForm1 &form, const char *name);
 // A label in the window's font at a size, bold or not, sized to its text.
@@ -31,7 +29,6 @@ QLineEdit *field(QWidget *parent, const char *name, const QRect &box);
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &box);
 // A framed box with a bold title at its top left; returns the frame.
 QFrame *titledBox(QWidget *parent, const QString &title, const QRect &box);
-void setTextColor(QWidget *widget, const QColor &color);
 
 // The three views of the page, built into planPage->stack.
 void buildPlanView(TForm1 &form);
@@ -56,6 +53,9 @@ void showExamQuestion(TForm1 &form);
 void showPastResults(TForm1 &form);
 // Shows the result view of a finished exam.
 void showResult(TForm1 &form, qint64 examId);
+// Shows the plan view with nothing left of an exam shown before: the exam
+// and result views are emptied (their figures came from the file open then).
+void clearShownExams(TForm1 &form);
 // Scores and stores the running exam and shows its result. On a failure the
 // exam keeps running (or stays resumable) and nothing of it is stored.
 void finishRunningExam(TForm1 &form, bool timedOut);

@@ -216,6 +216,11 @@ void TForm1::buildPlanPage()
 
 void TForm1::openPlanPage()
 {
+    // A page not built yet is opened when it is built.
+    if (!planPage)
+        return;
+    // After a restore the page may still show an exam of the file replaced.
+    plan::clearShownExams(*this);
     // A window whose start-up failed has shown that failure already.
     if (!database.isOpen())
         return;
@@ -307,7 +312,7 @@ void TForm1::RefreshForecast()
             verdict = reached ? QStringLiteral("合格圏") : QStringLiteral("不合格");
         planPage->lblForecastVerdict[row]->setText(verdict);
         planPage->lblForecastVerdict[row]->adjustSize();
-        plan::setTextColor(planPage->lblForecastVerdict[row], reached ? QColor(0, 0, 255) : QColor(255, 0, 0));
+        setTextColor(planPage->lblForecastVerdict[row], reached ? QColor(0, 0, 255) : QColor(255, 0, 0));
     }
     planPage->lblMockSizes->setText(plan::drawSizesText(plan::bankSizes(*this)));
 }

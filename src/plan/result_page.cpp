@@ -8,6 +8,7 @@
 #include "app/form1.h"
 #include "db/encoding.h"
 #include "db/query.h"
+#include "plan/number_grid.h"
 #include "plan/page.h"
 #include "plan/store.h"
 #include "plan/totals_chart.h"
@@ -194,6 +195,24 @@ void showResult(TForm1 &form, qint64 examId)
     page.btnMockWrong->setEnabled(result.correctCount() < result.questionCount());
     page.lblMockLoaded->clear();
     page.stack->setCurrentWidget(page.resultView);
+}
+
+void clearShownExams(TForm1 &form)
+{
+    Widgets &page = *form.planPage;
+    page.stack->setCurrentWidget(page.planView);
+    page.qryMockExam->close();
+    page.qryMockAnswers->close();
+    page.shownResult = -1;
+    for (QLabel *text : {page.lblMockVerdict, page.lblMockSummary, page.lblMockLoaded, page.lblMockCounts})
+        text->clear();
+    for (QLineEdit *score : page.edtMockScore) {
+        score->clear();
+        score->setPalette(QPalette()); // the page's own colours again
+    }
+    page.edtMockNumber->clear();
+    page.edtMockRemaining->clear();
+    page.grdMockNumbers->setCells({}, -1);
 }
 
 } // namespace plan

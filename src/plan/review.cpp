@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/encoding.h"
+#include "db/sql_text.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 
@@ -35,12 +36,14 @@ const char *const kCreateHistoryIdIndex = "CREATE INDEX IF NOT EXISTS review_his
 // number of wrong answers from the last one up to it; the rows that have
 // none are the right answers after the last wrong one. History rows of an
 // ID the bank does not have give no state: such a question cannot be
-// loaded, so it is never due. %3 is "ID" where one question is recomputed
+// loaded, so it is never due. A last day so late that its due day falls
+// past the calendar's end (an edited file) is due on the last day there is,
+// so the row that caused it is still stored. %3 is "ID" where one question is recomputed
 // (a lookup of its row) and "+ID" for the whole history: the bank's IDs are
 // then read from an index, a few pages, and no question row is read.
 const char *const kStateOfQuestions =
     "INSERT INTO review_state (question_id, streak, last_day, due_day)"
-    " SELECT question_id, streak, last_day, date(last_day, '+' || %2 || ' days') FROM ("
+    " SELECT question_id, streak, last_day, ifnull(date(last_day, '+' || %2 || ' days'), '9999-12-31') FROM ("
     "  SELECT question_id, max(CASE WHEN position = 1 THEN day END) AS last_day,"
     "   count(DISTINCT CASE WHEN wrong_since = 0 THEN day END) AS streak FROM ("
     "    SELECT question_id, day, row_number() OVER latest_first AS position,"
@@ -80,7 +83,7 @@ void run(const db::Database &database, const QString &text)
 
 qint64 count(const db::Database &database, const char *text)
 {
-    db::Statement statement(database, QString::fromLatin1(text));
+    db::Statement statement(database, db::sqlText(text));
     statement.step();
     return statement.value(0).toLongLong();
 }
@@ -96,7 +99,7 @@ QString intervalCase()
 
 QString stateOf(const QString &condition, const QString &bankId)
 {
-    return QString::fromLatin1(kStateOfQuestions).arg(condition, intervalCase(), bankId);
+    return db::sqlText(kStateOfQuestions).arg(condition, intervalCase(), bankId);
 }
 
 // The trigger statements that recompute one question (NEW.ID or OLD.ID).
@@ -130,10 +133,10 @@ void ensureReviewTable(const db::Database &database)
     for (const char *trigger : kTriggers)
         run(database, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QString::fromLatin1(trigger)));
     if (count(database, kHistoryIdIndexed) == 0)
-        run(database, QString::fromLatin1(kCreateHistoryIdIndex));
-    run(database, QString::fromLatin1(kCreateTable));
+        run(database, db::sqlText(kCreateHistoryIdIndex));
+    run(database, db::sqlText(kCreateTable));
     run(database, stateOf(QStringLiteral("ID IS NOT NULL"), QStringLiteral("+ID")));
-    run(database, QString::fromLatin1(kCreateIndex));
+    run(database, db::sqlText(kCreateIndex));
     const QString history = QStringLiteral("\"qbank:qbrecord\"");
     run(database, QStringLiteral("CREATE TRIGGER review_inserted AFTER INSERT ON %1 BEGIN\n%2END")
                       .arg(history, recompute(QStringLiteral("NEW.ID"))));
@@ -148,7 +151,7 @@ void ensureReviewTable(const db::Database &database)
 
 ReviewCounts reviewCounts(const db::Database &database, const QDate &today, const QDate &examDate)
 {
-    db::Statement statement(database, QString::fromLatin1(kCounts).arg(QString::fromLatin1(kDue)));
+    db::Statement statement(database, db::sqlText(kCounts).arg(db::sqlText(kDue)));
     const QMap<QString, QVariant> params = dueParams(today, examDate);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         statement.bind(it.key(), it.value());
@@ -162,7 +165,7 @@ ReviewCounts reviewCounts(const db::Database &database, const QDate &today, cons
 
 selection::Statement reviewQuestions(const QDate &today, const QDate &examDate)
 {
-    return {QString::fromLatin1(kQuestions).arg(QString::fromLatin1(kDue)), dueParams(today, examDate)};
+    return {db::sqlText(kQuestions).arg(db::sqlText(kDue)), dueParams(today, examDate)};
 }
 
 } // namespace plan

@@ -84,8 +84,8 @@ qint64 TForm1::RefreshReviewQueue()
         plan::reviewCounts(database, clock().today(), plan::storedExamDate(database));
     planPage->edtReviewToday->setText(QString::number(counts.dueToday));
     planPage->edtReviewOverdue->setText(QString::number(counts.overdue));
-    plan::setTextColor(planPage->edtReviewOverdue, counts.overdue > 0 ? plan::kOverdueRed
-                                             : planPage->edtReviewToday->palette().color(QPalette::Text));
+    setTextColor(planPage->edtReviewOverdue,
+                 counts.overdue > 0 ? plan::kOverdueRed : planPage->edtReviewToday->palette().color(QPalette::Text));
     planPage->edtReviewTotal->setText(QString::number(counts.total()));
     planPage->btnReviewStart->setEnabled(counts.total() > 0);
     planPage->lblReviewStatus->setText(

@@ -1,10 +1,12 @@
 #include "plan/store.h"
 
 #include "answering/answering.h"
+#include "answering/recording.h"
 #include "db/database.h"
 #include "db/encoding.h"
 #include "db/error.h"
 #include "db/query.h"
+#include "db/sql_text.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 
@@ -43,8 +45,6 @@ const char *const kWriteSetting = "INSERT OR REPLACE INTO plan_settings (key, va
 
 // ---- Answers -------------------------------------------------------------------
 
-const char *const kHanteiRecord = "update QBANK set hantei=:nowhantei where id=:nowid";
-const char *const kAnsDateRecord = "update QBANK set study_date=:nowstudy_date where id=:nowid";
 const char *const kHistoryRow =
     "INSERT INTO \"qbank:qbrecord\" (EXAM_NAME, NUMBER, CATEGORY, category_number, CATEGORY_main, KEYWORD, ANS,"
     " HANTEI, DATE_TIME, ID, MIS, study_date, ans_time)"
@@ -110,7 +110,7 @@ const char *const kWrongQuestions =
 
 void run(const db::Database &database, const char *text, const QMap<QString, QVariant> &params = {})
 {
-    db::Statement statement(database, QString::fromUtf8(text));
+    db::Statement statement(database, db::sqlText(text));
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         statement.bind(it.key(), it.value());
     while (statement.step()) {
@@ -127,7 +127,7 @@ int changes(const db::Database &database)
 
 bool tableExists(const db::Database &database, const char *name)
 {
-    db::Statement statement(database, QString::fromLatin1(kTableExists));
+    db::Statement statement(database, db::sqlText(kTableExists));
     statement.bind(QStringLiteral("name"), QString::fromLatin1(name));
     return statement.step();
 }
@@ -157,7 +157,7 @@ QDate storedExamDate(const db::Database &database)
 {
     if (!tableExists(database, "plan_settings"))
         return QDate();
-    db::Statement statement(database, QString::fromLatin1(kReadSetting));
+    db::Statement statement(database, db::sqlText(kReadSetting));
     statement.bind(QStringLiteral("key"), QString::fromLatin1(kExamDateKey));
     return statement.step() ? db::dateFromStorage(statement.value(0)) : QDate();
 }
@@ -178,8 +178,8 @@ void storeExamDate(const db::Database &database, const QDate &date)
 void recordAnswer(const db::Database &database, const AnswerRecord &answer)
 {
     const double id = static_cast<double>(answer.questionId);
-    run(database, kHanteiRecord, {{QStringLiteral("nowhantei"), answer.mark}, {QStringLiteral("nowid"), id}});
-    run(database, kAnsDateRecord,
+    run(database, answering::kHanteiRecord, {{QStringLiteral("nowhantei"), answer.mark}, {QStringLiteral("nowid"), id}});
+    run(database, answering::kAnsDateRecord,
         {{QStringLiteral("nowstudy_date"), db::toStorage(answer.moment.date())}, {QStringLiteral("nowid"), id}});
     run(database, kHistoryRow,
         {{QStringLiteral("ans"), answer.chosen},
@@ -203,7 +203,7 @@ QVector<ExamItem> drawQuestions(const db::Database &database, const std::array<i
         QStringList marks;
         for (int i = 0; i < categories.size(); ++i)
             marks.append(QStringLiteral("?"));
-        db::Statement statement(database, QString::fromLatin1(kDraw).arg(marks.join(QLatin1Char(','))));
+        db::Statement statement(database, db::sqlText(kDraw).arg(marks.join(QLatin1Char(','))));
         for (int i = 0; i < categories.size(); ++i)
             statement.bind(i + 1, categories.at(i));
         statement.bind(categories.size() + 1, qMax(0, sizes[field]));
@@ -225,7 +225,7 @@ MockExam createExam(const db::Database &database, const QVector<ExamItem> &items
     db::Transaction transaction(database);
     createExamTables(database);
     {
-        db::Statement insert(database, QString::fromLatin1(kInsertExam));
+        db::Statement insert(database, db::sqlText(kInsertExam));
         insert.bind(QStringLiteral("started"), db::toStorage(now));
         insert.bind(QStringLiteral("remaining"), exam.remainingMs);
         insert.bind(QStringLiteral("count"), static_cast<int>(items.size()));
@@ -249,7 +249,7 @@ std::optional<MockExam> unfinishedExam(const db::Database &database)
         return std::nullopt;
     MockExam exam;
     {
-        db::Statement statement(database, QString::fromLatin1(kUnfinishedExam));
+        db::Statement statement(database, db::sqlText(kUnfinishedExam));
         if (!statement.step())
             return std::nullopt;
         exam.id = statement.value(0).toLongLong();
@@ -257,7 +257,7 @@ std::optional<MockExam> unfinishedExam(const db::Database &database)
         exam.remainingMs = qBound<qint64>(0, statement.value(2).toLongLong(), kExamMilliseconds);
         exam.current = statement.value(3).toInt();
     }
-    db::Statement statement(database, QString::fromLatin1(kExamItems));
+    db::Statement statement(database, db::sqlText(kExamItems));
     statement.bind(QStringLiteral("exam"), exam.id);
     while (statement.step()) {
         ExamItem item;
@@ -320,7 +320,7 @@ ExamResult finishExam(const db::Database &database, const MockExam &exam, const 
     db::Transaction transaction(database);
     QHash<int, QString> correctLetters;
     {
-        db::Statement statement(database, QString::fromLatin1(kCorrectLetters));
+        db::Statement statement(database, db::sqlText(kCorrectLetters));
         statement.bind(QStringLiteral("exam"), exam.id);
         while (statement.step())
             correctLetters.insert(statement.value(0).toInt(), statement.value(1).toString());
@@ -369,7 +369,7 @@ ExamResult storedResult(const db::Database &database, qint64 examId)
     ExamResult result;
     result.examId = examId;
     {
-        db::Statement statement(database, QString::fromLatin1(kStoredResult));
+        db::Statement statement(database, db::sqlText(kStoredResult));
         statement.bind(QStringLiteral("exam"), examId);
         if (!statement.step())
             throw AppError(QStringLiteral("模擬試験の結果が見つかりません"));
@@ -381,7 +381,7 @@ ExamResult storedResult(const db::Database &database, qint64 examId)
             result.score.fields[field] = statement.value(4 + field).toInt();
         result.score.passed = statement.value(7).toInt() != 0;
     }
-    db::Statement statement(database, QString::fromUtf8(kFieldCounts));
+    db::Statement statement(database, db::sqlText(kFieldCounts));
     statement.bind(QStringLiteral("right"), db::kRight);
     statement.bind(QStringLiteral("exam"), examId);
     while (statement.step()) {
@@ -399,21 +399,21 @@ bool hasExamTables(const db::Database &database)
 
 // ---- Results shown on the page -------------------------------------------------
 
-void openPastResults(db::Query &query) { query.replace(QString::fromUtf8(kPastResults)); }
+void openPastResults(db::Query &query) { query.replace(db::sqlText(kPastResults)); }
 
 void openExamQuestions(db::Query &query, qint64 examId)
 {
-    query.replace(QString::fromLatin1(kExamQuestionRows), {{QStringLiteral("exam"), examId}});
+    query.replace(db::sqlText(kExamQuestionRows), {{QStringLiteral("exam"), examId}});
 }
 
 void openExamAnswers(db::Query &query, qint64 examId)
 {
-    query.replace(QString::fromUtf8(kExamAnswers), {{QStringLiteral("exam"), examId}});
+    query.replace(db::sqlText(kExamAnswers), {{QStringLiteral("exam"), examId}});
 }
 
 selection::Statement wrongQuestions(qint64 examId)
 {
-    return {QString::fromLatin1(kWrongQuestions), {{QStringLiteral("exam"), examId}, {QStringLiteral("wrong"), db::kWrong}}};
+    return {db::sqlText(kWrongQuestions), {{QStringLiteral("exam"), examId}, {QStringLiteral("wrong"), db::kWrong}}};
 }
 
 } // namespace plan

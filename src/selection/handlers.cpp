@@ -3,6 +3,9 @@
 
 #include "app/form1.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace selection {
 
 void replaceQuestionSet(TForm1 &form, const Statement &statement)
@@ -11,60 +14,49 @@ void replaceQuestionSet(TForm1 &form, const Statement &statement)
     form.ResetAnswerPanel();
 }
 
-} // namespace selection
+void runFilterPanel(TForm1 &form, Filter filter)
+{
+    const FilterPanel &panel = *std::find_if(std::begin(kFilterPanels), std::end(kFilterPanels),
+                                             [filter](const FilterPanel &each) { return each.filter == filter; });
+    QString value;
+    if (panel.value.list)
+        value = (form.*panel.value.list)->currentText();
+    else if (panel.value.text)
+        value = (form.*panel.value.text)->text();
+    if (panel.value.refusal && value.isEmpty()) {
+        form.showMessage(QString::fromUtf8(panel.value.refusal));
+        return;
+    }
+    replaceQuestionSet(form, filterStatement(filter, (form.*panel.statusGroup)->itemIndex(), value));
+}
 
-namespace {
+} // namespace selection
 
 using selection::Filter;
 
-// A filter panel with a value control: an empty value is refused with the
-// panel's message and nothing changes. A text made of blanks is not empty.
-void runFilter(TForm1 &form, Filter member, const RadioGroup *status, const QString &value, const QString &refusal)
-{
-    if (value.isEmpty()) {
-        form.showMessage(refusal);
-        return;
-    }
-    selection::replaceQuestionSet(form, selection::filterStatement(member, status->itemIndex(), value));
-}
-
-} // namespace
-
 void TForm1::Button8Click()
 {
-    guard([this] { selection::replaceQuestionSet(*this, selection::filterStatement(Filter::All, rgpAll->itemIndex())); });
+    guard([this] { selection::runFilterPanel(*this, Filter::All); });
 }
 
 void TForm1::Button6Click()
 {
-    guard([this] {
-        runFilter(*this, Filter::MajorCategory, rgpExamCate, cbxCategorySelect->currentText(),
-                  QStringLiteral("大分類が選択されていません"));
-    });
+    guard([this] { selection::runFilterPanel(*this, Filter::MajorCategory); });
 }
 
 void TForm1::Button10Click()
 {
-    guard([this] {
-        runFilter(*this, Filter::MiddleCategory, rgpCategory, cbxCategorySelect2->currentText(),
-                  QStringLiteral("中分類が選択されていません"));
-    });
+    guard([this] { selection::runFilterPanel(*this, Filter::MiddleCategory); });
 }
 
 void TForm1::Button9Click()
 {
-    guard([this] {
-        runFilter(*this, Filter::Exam, rgpExam, cbxExamSelect2->currentText(),
-                  QStringLiteral("試験が選択されていません"));
-    });
+    guard([this] { selection::runFilterPanel(*this, Filter::Exam); });
 }
 
 void TForm1::Button19Click()
 {
-    guard([this] {
-        runFilter(*this, Filter::QuestionText, rgpQuestChar, edtQuestChar->text(),
-                  QStringLiteral("検索する文字列が入力されていません"));
-    });
+    guard([this] { selection::runFilterPanel(*this, Filter::QuestionText); });
 }
 
 void TForm1::Button7Click()

@@ -4,6 +4,7 @@
 
 #include "db/schema.h"
 #include "selection/column_widgets.h"
+#include "selection/handlers.h"
 
 #include <QAbstractItemView>
 #include <QFrame>
@@ -26,24 +27,12 @@ QFrame *makePanel(QWidget *page, const char *name, int x, int y, int width, int 
     return panel;
 }
 
-QLabel *makeCaption(QFrame *panel, const char *name, const QString &text, int x, int y)
-{
-    QLabel *label = makeLabel(panel, text, x, y, name);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    label->adjustSize();
-    return label;
-}
-
 // A caption of fixed size whose text wraps over several lines.
 QLabel *makeWrappedCaption(QFrame *panel, const char *name, const QString &text, int x, int y, int width, int height)
 {
     auto *label = new selection::WrappedCaption(text, panel);
     label->setObjectName(QString::fromLatin1(name));
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
+    label->setFont(boldFont(label));
     label->setGeometry(x, y, width, height);
     return label;
 }
@@ -52,10 +41,7 @@ QLabel *makeWrappedCaption(QFrame *panel, const char *name, const QString &text,
 // group's frame, which stands at kStatusGroupLeft.
 QLabel *makeWrongNote(QFrame *panel, const char *name, int x, int y)
 {
-    QLabel *label = makeLabel(panel, kWrongNote, x, y, name);
-    QPalette blue = label->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    label->setPalette(blue);
+    QLabel *label = makeBlueLabel(panel, kWrongNote, x, y, name);
     selection::fitLabel(label, kStatusGroupLeft - x - 2);
     return label;
 }
@@ -121,51 +107,64 @@ void chainTabOrder(const QList<QWidget *> &widgets)
         QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }
 
+// A filter panel across the top part of the column, 100 high.
+void addFilterPanel(TForm1 &form, const selection::FilterPanel &layout)
+{
+    QFrame *panel = makePanel(form.TabSheet1, layout.panel.name, 0, layout.panel.top, 618, 100);
+    makeBoldLabel(panel, QString::fromUtf8(layout.captionText), 13, layout.caption.top, layout.caption.name);
+    const selection::FilterValue &value = layout.value;
+    if (value.list) {
+        form.*value.list = makeList(panel, value.place.name, value.items(), value.visibleItems,
+                                    QString::fromUtf8(value.hint), 16, value.place.top);
+    } else if (value.text) {
+        auto *edit = new QLineEdit(panel);
+        edit->setObjectName(QString::fromLatin1(value.place.name));
+        edit->setToolTip(QString::fromUtf8(value.hint));
+        edit->setGeometry(16, value.place.top, 273, 32);
+        form.*value.text = edit;
+    }
+    makeWrongNote(panel, layout.note.name, 7, layout.note.top);
+    form.*layout.statusGroup = makeRadioGroup(panel, layout.status.name, kStatusItems, 1, kStatusGroupLeft,
+                                            layout.status.top, 202, 120);
+    form.*layout.runButton = makeRunButton(panel, layout.button.name, 506, layout.button.top, &form, layout.handler);
+}
+
 } // namespace
+
+namespace selection {
+
+const FilterPanel kFilterPanels[5] = {
+    {Filter::All, {"Panel2", 37}, {"Label13", 8}, "全てから問題選択", {}, {"Label6", 68}, {"rgpAll", -18},
+     {"Button8", 22}, &TForm1::rgpAll, &TForm1::Button8, &TForm1::Button8Click},
+    {Filter::MajorCategory, {"Panel5", 137}, {"Label16", 3}, "大分類から問題選択",
+     {&TForm1::cbxCategorySelect, nullptr, {"cbxCategorySelect", 30}, &db::majorCategories, 9,
+      "プルダウンで大分類を選択してください", "大分類が選択されていません"},
+     {"Label18", 67}, {"rgpExamCate", -19}, {"Button6", 20}, &TForm1::rgpExamCate, &TForm1::Button6,
+     &TForm1::Button6Click},
+    {Filter::MiddleCategory, {"Panel4", 237}, {"Label15", 4}, "中分類から問題選択",
+     {&TForm1::cbxCategorySelect2, nullptr, {"cbxCategorySelect2", 33}, &db::middleCategories, 23,
+      "プルダウンで中分類を選択してください", "中分類が選択されていません"},
+     {"Label20", 69}, {"rgpCategory", -19}, {"Button10", 21}, &TForm1::rgpCategory, &TForm1::Button10,
+     &TForm1::Button10Click},
+    {Filter::Exam, {"Panel3", 337}, {"Label14", 3}, "試験から問題選択",
+     {&TForm1::cbxExamSelect2, nullptr, {"cbxExamSelect2", 33}, &db::examNames, 8,
+      "プルダウンで試験を選択してください", "試験が選択されていません"},
+     {"Label21", 68}, {"rgpExam", -19}, {"Button9", 20}, &TForm1::rgpExam, &TForm1::Button9, &TForm1::Button9Click},
+    {Filter::QuestionText, {"Panel6", 437}, {"Label105", 4}, "問題文の文字列から選択",
+     {nullptr, &TForm1::edtQuestChar, {"edtQuestChar", 32}, nullptr, 0, "検索する文字列を入力してください",
+      "検索する文字列が入力されていません"},
+     {"Label106", 68}, {"rgpQuestChar", -18}, {"Button19", 19}, &TForm1::rgpQuestChar, &TForm1::Button19,
+     &TForm1::Button19Click},
+};
+
+} // namespace selection
 
 void TForm1::buildSelectionColumn()
 {
     QWidget *page = TabSheet1;
 
-    QFrame *panel2 = makePanel(page, "Panel2", 0, 37, 618, 100);
-    makeCaption(panel2, "Label13", QStringLiteral("全てから問題選択"), 13, 8);
-    makeWrongNote(panel2, "Label6", 7, 68);
-    rgpAll = makeRadioGroup(panel2, "rgpAll", kStatusItems, 1, kStatusGroupLeft, -18, 202, 120);
-    Button8 = makeRunButton(panel2, "Button8", 506, 22, this, &TForm1::Button8Click);
-
-    QFrame *panel5 = makePanel(page, "Panel5", 0, 137, 618, 100);
-    makeCaption(panel5, "Label16", QStringLiteral("大分類から問題選択"), 13, 3);
-    cbxCategorySelect = makeList(panel5, "cbxCategorySelect", db::majorCategories(), 9,
-                                 QStringLiteral("プルダウンで大分類を選択してください"), 16, 30);
-    makeWrongNote(panel5, "Label18", 7, 67);
-    rgpExamCate = makeRadioGroup(panel5, "rgpExamCate", kStatusItems, 1, kStatusGroupLeft, -19, 202, 120);
-    Button6 = makeRunButton(panel5, "Button6", 506, 20, this, &TForm1::Button6Click);
-
-    QFrame *panel4 = makePanel(page, "Panel4", 0, 237, 618, 100);
-    makeCaption(panel4, "Label15", QStringLiteral("中分類から問題選択"), 13, 4);
-    cbxCategorySelect2 = makeList(panel4, "cbxCategorySelect2", db::middleCategories(), 23,
-                                  QStringLiteral("プルダウンで中分類を選択してください"), 16, 33);
-    makeWrongNote(panel4, "Label20", 7, 69);
-    rgpCategory = makeRadioGroup(panel4, "rgpCategory", kStatusItems, 1, kStatusGroupLeft, -19, 202, 120);
-    Button10 = makeRunButton(panel4, "Button10", 506, 21, this, &TForm1::Button10Click);
-
-    QFrame *panel3 = makePanel(page, "Panel3", 0, 337, 618, 100);
-    makeCaption(panel3, "Label14", QStringLiteral("試験から問題選択"), 13, 3);
-    cbxExamSelect2 = makeList(panel3, "cbxExamSelect2", db::examNames(), 8,
-                              QStringLiteral("プルダウンで試験を選択してください"), 16, 33);
-    makeWrongNote(panel3, "Label21", 7, 68);
-    rgpExam = makeRadioGroup(panel3, "rgpExam", kStatusItems, 1, kStatusGroupLeft, -19, 202, 120);
-    Button9 = makeRunButton(panel3, "Button9", 506, 20, this, &TForm1::Button9Click);
-
-    QFrame *panel6 = makePanel(page, "Panel6", 0, 437, 618, 100);
-    makeCaption(panel6, "Label105", QStringLiteral("問題文の文字列から選択"), 13, 4);
-    edtQuestChar = new QLineEdit(panel6);
-    edtQuestChar->setObjectName(QStringLiteral("edtQuestChar"));
-    edtQuestChar->setToolTip(QStringLiteral("検索する文字列を入力してください"));
-    edtQuestChar->setGeometry(16, 32, 273, 32);
-    makeWrongNote(panel6, "Label106", 7, 68);
-    rgpQuestChar = makeRadioGroup(panel6, "rgpQuestChar", kStatusItems, 1, kStatusGroupLeft, -18, 202, 120);
-    Button19 = makeRunButton(panel6, "Button19", 506, 19, this, &TForm1::Button19Click);
+    for (const selection::FilterPanel &layout : selection::kFilterPanels)
+        addFilterPanel(*this, layout);
 
     QFrame *panel12 = makePanel(page, "Panel12", 0, 537, 618, 80);
     // Five characters a line, so that the caption takes two lines.

@@ -2,6 +2,7 @@
 
 #include "db/encoding.h"
 #include "db/error.h"
+#include "db/sql_text.h"
 
 #include <array>
 
@@ -132,27 +133,27 @@ Statement filterStatement(Filter member, int status, const QString &value)
 {
     switch (member) {
     case Filter::All:
-        return {QString::fromUtf8(pick(kAllQuestions, status, "状態")), {}};
+        return {db::sqlText(pick(kAllQuestions, status, "状態")), {}};
     case Filter::MajorCategory:
-        return {QString::fromUtf8(pick(kMajorCategory, status, "状態")), {{QStringLiteral("value"), value}}};
+        return {db::sqlText(pick(kMajorCategory, status, "状態")), {{QStringLiteral("value"), value}}};
     case Filter::MiddleCategory:
-        return {QString::fromUtf8(pick(kMiddleCategory, status, "状態")), {{QStringLiteral("value"), value}}};
+        return {db::sqlText(pick(kMiddleCategory, status, "状態")), {{QStringLiteral("value"), value}}};
     case Filter::Exam:
-        return {QString::fromUtf8(pick(kExam, status, "状態")), {{QStringLiteral("value"), value}}};
+        return {db::sqlText(pick(kExam, status, "状態")), {{QStringLiteral("value"), value}}};
     case Filter::QuestionText:
-        return {QString::fromUtf8(pick(kQuestionText, status, "状態")), {{QStringLiteral("text"), value}}};
+        return {db::sqlText(pick(kQuestionText, status, "状態")), {{QStringLiteral("text"), value}}};
     }
     throw AppError(QStringLiteral("不明な選択です"));
 }
 
 Statement mistakeDayStatement(int index, const QDate &today)
 {
-    return {QString::fromUtf8(pick(kMistakeDay, index, "日数")), {{QStringLiteral("today"), db::toStorage(today)}}};
+    return {db::sqlText(pick(kMistakeDay, index, "日数")), {{QStringLiteral("today"), db::toStorage(today)}}};
 }
 
 Statement rateBandStatement(int index)
 {
-    return {QString::fromUtf8(QByteArray(kHistoryGroupsStart) + pick(kRateBands, index, "正解率") + kHistoryGroupsEnd),
+    return {db::sqlText(QByteArray(kHistoryGroupsStart) + pick(kRateBands, index, "正解率") + kHistoryGroupsEnd),
             {}};
 }
 
@@ -163,7 +164,7 @@ Statement answerCountStatement(bool rightAnswers, int countIndex)
     const bool atLeast = countIndex == kCountItems - 1;
     const char *condition = rightAnswers ? (atLeast ? kRightAtLeast : kRightExactly)
                                          : (atLeast ? kWrongAtLeast : kWrongExactly);
-    return {QString::fromUtf8(QByteArray(kHistoryGroupsStart) + condition + kHistoryGroupsEnd),
+    return {db::sqlText(QByteArray(kHistoryGroupsStart) + condition + kHistoryGroupsEnd),
             {{QStringLiteral("times"), countIndex + 1}}};
 }
 
@@ -172,7 +173,7 @@ Statement randomStatement(int pool, int size)
     const char *sql = pick(kRandomPools, pool, "出題範囲");
     if (size < 0 || size >= static_cast<int>(kRandomSizes.size()))
         throw AppError(QStringLiteral("問題数の項目 %1 はありません").arg(size));
-    return {QString::fromUtf8(sql), {{QStringLiteral("size"), kRandomSizes[static_cast<std::size_t>(size)]}}};
+    return {db::sqlText(sql), {{QStringLiteral("size"), kRandomSizes[static_cast<std::size_t>(size)]}}};
 }
 
 } // namespace selection

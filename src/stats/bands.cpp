@@ -64,10 +64,7 @@ std::array<QLineEdit *, 3> addBandLegend(QWidget *parent, const LegendPlaces &pl
         swatches[i] = swatch;
         makeLabel(parent, QString::fromUtf8(texts[i]), places.labels[i].x(), places.labels[i].y());
     }
-    QPalette pink = swatches[0]->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        pink.setColor(group, QPalette::Text, QColor(255, 128, 255));
-    swatches[0]->setPalette(pink);
+    setTextColor(swatches[0], QColor(255, 128, 255));
     return swatches;
 }
 

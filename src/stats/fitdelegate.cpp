@@ -44,7 +44,7 @@ void FitTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->restore();
 }
 
-void fitTextColumns(DBGrid *grid, std::initializer_list<int> columns)
+void fitTextColumns(DBGrid *grid, const QList<int> &columns)
 {
     auto *delegate = new FitTextDelegate(grid);
     for (int column : columns)

@@ -3,6 +3,7 @@
 // with an ellipsis), and the grid's cell colours are kept.
 #pragma once
 
+#include <QList>
 #include <QStyledItemDelegate>
 
 class DBGrid;
@@ -24,7 +25,7 @@ private:
 };
 
 // Uses the delegate for these columns of a grid.
-void fitTextColumns(DBGrid *grid, std::initializer_list<int> columns);
+void fitTextColumns(DBGrid *grid, const QList<int> &columns);
 // A middle-category column and a keyword column take the width the grid has
 // left, the category as much as its longest name needs, the keyword the
 // rest; a text still wider than its column is narrowed to fit.

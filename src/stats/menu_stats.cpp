@@ -4,6 +4,7 @@
 #include "app/form1.h"
 
 #include "db/schema.h"
+#include "db/sql_text.h"
 #include "stats/bands.h"
 #include "stats/fitlabel.h"
 #include "stats/statements.h"
@@ -71,14 +72,6 @@ void keepEnabledLook(QWidget *panel)
     panel->setPalette(palette);
 }
 
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
-
 QLineEdit *makeField(QWidget *parent, const QString &name, int column, int row)
 {
     const QByteArray latin = name.toLatin1();
@@ -98,28 +91,19 @@ void TForm1::buildStatisticsPanel()
     makeLabel(Panel7, QStringLiteral("解答数"), 420, 7);
     makeLabel(Panel7, QStringLiteral("正解数"), 486, 7);
     makeLabel(Panel7, QStringLiteral("正解率%"), 552, 7);
-    QLabel *leftHead = makeLabel(Panel7, QStringLiteral("大分類　　 　中分類"), 16, 7);
-    QFont bold = leftHead->font();
-    bold.setBold(true);
-    leftHead->setFont(bold);
-    leftHead->adjustSize();
+    makeBoldLabel(Panel7, QStringLiteral("大分類　　 　中分類"), 16, 7);
 
     auto *note = new stats::FitLabel(QStringLiteral("最後の解答から計算→"), Panel7, 244, 2, 101, true);
-    note->setFont(bold);
+    note->setFont(boldFont(note));
     // Two lines in a box 48 high: closer than the font's own line height.
     note->setLinePitch(23);
-    setTextColor(note, QColor(0, 0, 255));
+    setTextColor(note, kNoteBlue);
 
     for (const MajorGroup &group : kGroups) {
-        auto *box = new QFrame(Panel7);
-        box->setFrameShape(QFrame::Box);
-        box->setFrameShadow(QFrame::Sunken);
-        box->setGeometry(kGroupLeft, group.top, kGroupWidth, group.height);
+        makeFramedBox(Panel7, QRect(kGroupLeft, group.top, kGroupWidth, group.height));
         const int inner = kGroupLeft + kGroupWidth - kGroupLabelLeft - 4;
         auto *label = new stats::FitLabel(QString::fromUtf8(group.label), Panel7, kGroupLabelLeft, 0, inner);
-        QFont font = label->font();
-        font.setPixelSize(group.fontPixels);
-        label->setFont(font);
+        label->setFont(sizedFont(label, group.fontPixels, false));
         label->setLinePitch(group.fontPixels * 8 / 7);
         label->move(kGroupLabelLeft, group.top + (group.height - label->height()) / 2);
     }
@@ -156,7 +140,7 @@ void TForm1::RefreshMenuStatistics()
 {
     // One grouped count gives all three columns; the total row counts every
     // question, also one whose category is none of the 23 names.
-    qryMenuCount->replace(QString::fromUtf8(stats::sql::kMenuCounts));
+    qryMenuCount->replace(db::sqlText(stats::sql::kMenuCounts));
     const QStringList &categories = db::middleCategories();
     std::array<qint64, 24> questions{}, answered{}, correct{};
     for (int group = 0; group < qryMenuCount->recordCount(); ++group) {

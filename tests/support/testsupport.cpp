@@ -9,8 +9,14 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QProcess>
 #include <QSqlRecord>
+#include <QTemporaryDir>
+#include <csignal>
+#include <grp.h>
 #include <stdexcept>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace ts {
 
@@ -144,6 +150,89 @@ void Window::showPage(QWidget *page)
     form->show();
     form->PageControl1->setCurrentWidget(page);
     QCoreApplication::processEvents();
+}
+
+namespace {
+
+constexpr uid_t kUnprivileged = 65534; // "nobody"
+
+// The test program itself, where the unprivileged user can run it.
+QString childProgram()
+{
+    if (geteuid() != 0)
+        return QCoreApplication::applicationFilePath();
+    static QTemporaryDir programDir;
+    const QString copy = programDir.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    if (!QFile::exists(copy)) {
+        QFile::setPermissions(programDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                     QFile::ReadOther | QFile::ExeOther);
+        QFile::copy(QCoreApplication::applicationFilePath(), copy);
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    }
+    return copy;
+}
+
+} // namespace
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN); // a refused write fails instead of killing the process
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_saved = qint64(limit.rlim_cur);
+    limit.rlim_cur = rlim_t(bytes);
+    m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_saved);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+QVariant scalarIn(const QString &path, const QString &statement)
+{
+    static QAtomicInt counter;
+    const QString name = QStringLiteral("scalar-%1").arg(counter.fetchAndAddRelaxed(1));
+    QVariant value;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        database.setDatabaseName(path);
+        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (database.open()) {
+            QSqlQuery query(database);
+            if (query.exec(statement) && query.next())
+                value = query.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return value;
+}
+
+QString runUnprivileged(const QStringList &arguments, bool *ok)
+{
+    QProcess child;
+    child.setProgram(childProgram());
+    child.setArguments(arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    if (geteuid() == 0) {
+        child.setChildProcessModifier([] {
+            if (setgroups(0, nullptr) != 0 || setgid(kUnprivileged) != 0 || setuid(kUnprivileged) != 0)
+                _exit(97);
+        });
+    }
+    child.start();
+    *ok = child.waitForFinished(60000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    if (!*ok) {
+        return QStringLiteral("child process failed: exit %1, %2")
+            .arg(child.exitCode())
+            .arg(QString::fromLocal8Bit(child.readAllStandardError()));
+    }
+    return QString::fromUtf8(child.readAllStandardOutput());
 }
 
 } // namespace ts

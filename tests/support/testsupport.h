@@ -100,6 +100,13 @@ public:
         proposedNames.append(proposed);
         return saveName;
     }
+    QStringList offeredItems; // the items of the last list to choose from
+    int chosenItem = -1;      // what the list returns; -1 = cancelled
+    int chooseItem(QWidget *, const QString &, const QString &, const QStringList &items) override
+    {
+        offeredItems = items;
+        return chosenItem;
+    }
 };
 
 class FakeUrls : public UrlOpener
@@ -128,6 +135,35 @@ struct Window
     // Destroys the window (running its shutdown).
     void close() { form.reset(); }
 };
+
+// The first column of the first row of a statement, read from a file
+// through a read-only connection that is closed again at once (so that no
+// lock of it stays behind); an invalid value when it cannot be read.
+QVariant scalarIn(const QString &path, const QString &statement);
+
+// Limits the size of every file this process writes while it exists: a
+// write that would grow a file past the limit fails (EFBIG, which SQLite
+// reports as "disk I/O error"), as on a full disk, without special rights.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool active() const { return m_active; }
+
+private:
+    qint64 m_saved = -1;
+    bool m_active = false;
+};
+
+// Runs this test program again in a child process with the given arguments
+// and QT_QPA_PLATFORM=offscreen, as the unprivileged user 65534 when the
+// tests run as root (root may write to read-only files and folders). Returns
+// what the child printed; on a failed or refused child, *ok is false and the
+// text says why. The folders the child works in must be open to that user.
+QString runUnprivileged(const QStringList &arguments, bool *ok);
 
 // Shortens the wait for a lock of another connection while it lives, for a
 // test that holds the lock throughout: a longer wait shows nothing more.

@@ -1,15 +1,16 @@
 // Writes a picture of every page of the main window, as a learner would see
 // it, for a database: pageshot DATABASE OUTPUT_FOLDER [--answer ID] [--plan]
-// [--dialogs] [--usage-days N]; and first-frame.png, the window as it first
-// appears, before the rest of the start-up has run. --plan also shoots the
-// study plan page during a mock exam, with its result, and with the past
-// results of three exams; --dialogs the save dialog, the error box and an
-// edit's context menu as Qt draws them; --usage-days N the usage page with
-// its study-time chart zoomed to the last N days.
+// [--dialogs] [--usage-days N] [--screen WIDTHxHEIGHT]; and first-frame.png,
+// the window as it first appears, before the rest of the start-up has run.
+// --plan also shoots the study plan page during a mock exam, with its result,
+// and with the past results of three exams; --dialogs the save dialog, the
+// error box and an edit's context menu as Qt draws them; --usage-days N the
+// usage page with its study-time chart zoomed to the last N days.
 // The window works on a temporary copy, so the database is left untouched.
 #include "app/form1.h"
 #include "app/language.h"
 #include "db/query.h"
+#include "offscreen/screens.h"
 #include "plan/exam.h"
 #include "plan/page.h"
 #include "stats/chartview.h"
@@ -143,20 +144,45 @@ bool shootPlan(TForm1 &form, ShotClock &clock, const QString &folder)
     return shoot(form, folder, QStringLiteral("plan-past.png"));
 }
 
+// The screen the window opens on: WIDTHxHEIGHT after --screen, or the
+// desktop. An invalid size where the text is no size.
+QSize screenSize(int argc, char *argv[])
+{
+    for (int index = 1; index + 1 < argc; ++index) {
+        if (qstrcmp(argv[index], "--screen") == 0) {
+            const QList<QByteArray> sides = QByteArray(argv[index + 1]).split('x');
+            bool wide = false;
+            bool high = false;
+            const QSize size(sides.value(0).toInt(&wide), sides.value(1).toInt(&high));
+            return sides.size() == 2 && wide && high && !size.isEmpty() ? size : QSize();
+        }
+    }
+    return offscreen::kDesktop.size();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    const QSize screen = screenSize(argc, argv);
+    QTemporaryDir platformFolder;
+    const QRect opensOn(QPoint(), screen.isValid() ? screen : offscreen::kDesktop.size());
+    if (!offscreen::useScreens({opensOn}, platformFolder.path())) {
+        std::fprintf(stderr, "cannot describe the screen in %s\n", qPrintable(platformFolder.path()));
+        return 1;
+    }
     QApplication app(argc, argv);
     language::installJapanese(app);
     QStringList args = app.arguments().mid(1);
-    if (args.size() < 2 || args.contains(QStringLiteral("--help"))) {
+    const int screenAt = args.indexOf(QStringLiteral("--screen"));
+    if (screenAt >= 0 && screenAt + 1 < args.size())
+        args.remove(screenAt, 2);
+    if (args.size() < 2 || args.contains(QStringLiteral("--help")) || !screen.isValid()) {
         std::fprintf(stderr,
                      "usage: pageshot DATABASE OUTPUT_FOLDER [--answer LETTER] [--plan] [--dialogs]\n"
-                     "                [--usage-days N]\n"
-                     "Writes page-NN.png for each of the eleven pages at 1270 x 960, and\n"
-                     "first-frame.png, the window as it first appears.\n"
+                     "                [--usage-days N] [--screen WIDTHxHEIGHT]\n"
+                     "Writes page-NN.png for each of the eleven pages and first-frame.png,\n"
+                     "the window as it first appears.\n"
                      "--answer LETTER answers the first question with that letter first,\n"
                      "so the answer page is shown in its answered state.\n"
                      "--plan also writes plan-during.png, plan-result.png and plan-past.png:\n"
@@ -165,7 +191,11 @@ int main(int argc, char *argv[])
                      "--dialogs also writes dialog-save.png, dialog-error.png and\n"
                      "menu-edit.png (the context menu of an edit).\n"
                      "--usage-days N also writes usage-zoom.png, the usage page with\n"
-                     "the study-time chart zoomed to its last N days.\n");
+                     "the study-time chart zoomed to its last N days.\n"
+                     "--screen WIDTHxHEIGHT opens the window on a screen of that size\n"
+                     "(offscreen; 1280x1024 unless given), where it fits itself: at its\n"
+                     "full 1270 x 960 on a screen large enough, smaller and scrolling on\n"
+                     "a smaller one. QT_SCALE_FACTOR scales it as on a real screen.\n");
         return 2;
     }
     const bool plan = args.removeAll(QStringLiteral("--plan")) > 0;

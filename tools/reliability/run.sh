@@ -6,7 +6,10 @@
 #
 # 1. The quick deterministic cases (also part of ./dev test): damaged,
 #    read-only, unreadable and locked databases, a full disk during each kind
-#    of write, two windows on one file (tests/test_reliability_*.cpp).
+#    of write, two windows on one file, a killed run's log beside another or
+#    an older or a damaged file, the file moved or deleted while running,
+#    SIGTERM, SIGHUP, SIGINT and a lost display, backups on a full disk or
+#    in a read-only folder (tests/test_reliability_*.cpp, tests/test_backup.cpp).
 # 2. The crash loop: crashrun starts crashloop on a copy of the sample bank,
 #    kills it with SIGKILL N times (default 200) at random moments and checks
 #    the file after every kill (tools/reliability/crashrun.cpp).
@@ -38,7 +41,8 @@ STATUS=0
 echo "Building (logs in $WORK) ..."
 cmake -S "$ROOT" -B "$BUILD" >"$WORK/cmake.log" 2>&1
 cmake --build "$BUILD" -j2 --target brenquil_core crashloop crashrun sample_db \
-    test_reliability_files test_reliability_writes >>"$WORK/cmake.log" 2>&1
+    test_reliability_files test_reliability_writes test_reliability_outside \
+    test_reliability_ending test_backup >>"$WORK/cmake.log" 2>&1
 
 # row FAULT TRIED SURVIVED LOST DAMAGED
 row() {
@@ -46,9 +50,10 @@ row() {
     if [ "$2" != "$3" ]; then STATUS=1; fi
 }
 
-# One table row per test function: its data rows are the faults tried, the
-# passed ones survived; a passed case has checked that no row was lost and
-# the file is intact.
+# One table row per test function, or per data row when the label names it
+# ("function/data row"): its data rows are the faults tried, the passed ones
+# survived; a passed case has checked that no row was lost and the file is
+# intact.
 qtest_rows() {
     program=$1
     shift
@@ -57,9 +62,16 @@ qtest_rows() {
     while [ $# -gt 0 ]; do
         function=$1 label=$2
         shift 2
-        tried=$(grep -c -E "^(PASS   |FAIL!  ): [A-Za-z]+::$function(\(|$)" "$log" || true)
-        passed=$(grep -c -E "^PASS   : [A-Za-z]+::$function(\(|$)" "$log" || true)
-        if [ "$tried" = "$passed" ] && [ "$tried" -gt 0 ]; then
+        case $function in
+        */*) pattern="${function%%/*}\(${function#*/}\)" ;;
+        *) pattern="$function(\(|$)" ;;
+        esac
+        tried=$(grep -c -E "^(PASS   |FAIL!  ): [A-Za-z]+::$pattern" "$log" || true)
+        passed=$(grep -c -E "^PASS   : [A-Za-z]+::$pattern" "$log" || true)
+        skipped=$(grep -c -E "^SKIP   : [A-Za-z]+::$pattern" "$log" || true)
+        if [ "$tried" = 0 ] && [ "$skipped" -gt 0 ]; then
+            row "$label: SKIPPED" 0 0 - -
+        elif [ "$tried" = "$passed" ] && [ "$tried" -gt 0 ]; then
             row "$label" "$tried" "$passed" 0 0
         else
             row "$label" "$tried" "$passed" "FAIL" "FAIL"
@@ -77,6 +89,26 @@ qtest_rows test_reliability_files \
 qtest_rows test_reliability_writes \
     fullDiskDuringAWrite "full disk (answer, check mark, shutdown, exports)" \
     twoWindowsOnOneFolderLoseNothing "two windows on one file"
+rf=refusedFileAndTheFilesBesideItStayAsTheyWere
+qtest_rows test_reliability_outside \
+    "$rf/another bank copied over the file of a killed run" "stale log with another file" \
+    "$rf/an older copy put back over the file of a killed run" "restored backup with a stale log" \
+    "$rf/damaged file with the log of a killed run" "damaged file with a log" \
+    "$rf/empty file with a log beside it" "empty file with a log" \
+    "$rf/another program's database with its own log" "another program's database with its log" \
+    logOfAKilledRunIsKeptAsideAndApplied "log of a killed run (kept aside, applied)" \
+    fileMovedOrDeletedWhileRunning/moved "file moved while running" \
+    fileMovedOrDeletedWhileRunning/deleted "file deleted while running"
+se="signalEndsTheRunAsAClose"
+qtest_rows test_reliability_ending \
+    "$se/SIGTERM [(]logout, shutdown[)]" "SIGTERM (logout, shutdown)" \
+    "$se/SIGHUP [(]terminal closed[)]" "SIGHUP (terminal closed)" \
+    "$se/SIGINT [(]Ctrl[+]C[)]" "SIGINT (Ctrl+C)" \
+    lostDisplayEndsTheRunAsAClose "lost display connection (needs Xvfb)"
+qtest_rows test_backup \
+    blockedBackupIsToldOnceAndStudyingGoesOn "backup: full disk, folder name taken, read-only" \
+    restoreWhenTheFileWasRefused "restore over a refused file" \
+    restoreWaitsForAnotherWindowOnTheFile "restore while another window has the file"
 
 echo "Crash loop: $KILLS kills ..."
 if "$BUILD/tools/reliability/crashrun" --crashloop "$BUILD/tools/reliability/crashloop" \
