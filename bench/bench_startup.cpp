@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
     app.processEvents();
     if (auto *form = qobject_cast<TForm1 *>(window.get()))
-        form->completeStartUp(); // normally already done by the events above
+        form->startUpWithPagesWhenOpened(); // normally already done by the events above
     std::printf("ready %.1f\n", peakMegabytes());
     std::fflush(stdout);
     return 0;

@@ -176,14 +176,15 @@ private slots:
         ts::Fixture fixture(at::questions(3));
         const QDate first(2023, 8, 16);
         const QDate last(2023, 9, 29);
+        // The program's own start: the pages but the answer page wait until opened.
         for (QDate day = first; day <= last; day = day.addDays(1)) {
-            ts::Window window(fixture, QDateTime(day, QTime(9, 0)));
+            ts::Window window(fixture, QDateTime(day, QTime(9, 0)), ts::Pages::WhenOpened);
             QVERIFY2(window.dialogs.errors.isEmpty() && window.dialogs.messages.isEmpty(),
                      qPrintable((window.dialogs.errors + window.dialogs.messages).join('\n')));
             window->PageControl1->setCurrentIndex(1);
             at::answer(window, QStringLiteral("ア")); // one answer a day
         }
-        ts::Window again(fixture, QDateTime(last, QTime(21, 0)));
+        ts::Window again(fixture, QDateTime(last, QTime(21, 0)), ts::Pages::WhenOpened);
         again.close(); // a second start on the same day writes no second backup
 
         QStringList expected;

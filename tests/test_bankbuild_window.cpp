@@ -44,7 +44,6 @@ private slots:
         ts::FakeDialogs dialogs;
         TForm1 window(m_folder.path(), Services{&clock, &dialogs, nullptr});
         window.completeStartUp();
-        window.buildAllPages();
         QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
         QCOMPARE(window.edtAllRC->text(), QStringLiteral("6"));
         QCOMPARE(window.dbeSoftver->text(), QStringLiteral("テスト問題集 1.0"));
@@ -76,7 +75,6 @@ private slots:
         TForm1 window(m_folder.path(), Services{&clock, &dialogs, nullptr});
         window.show();
         window.completeStartUp();
-        window.buildAllPages();
         window.PageControl1->setCurrentIndex(1);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QApplication::processEvents();

@@ -163,11 +163,11 @@ private slots:
 
     // What each page shows: the texts of its fields and labels, and the rows
     // and the current row of its grids.
-    static QStringList pageContents(QWidget *page)
+    static QStringList pageContents(QWidget *page, const ts::Fixture &file)
     {
         QStringList contents;
         for (const QLineEdit *edit : page->findChildren<QLineEdit *>())
-            contents << edit->objectName() + QLatin1Char('=') + edit->text();
+            contents << edit->objectName() + QLatin1Char('=') + QString(edit->text()).replace(file.folder(), QStringLiteral("…"));
         for (const QLabel *label : page->findChildren<QLabel *>())
             contents << label->objectName() + QLatin1Char('=') + label->text();
         for (const QPlainTextEdit *memo : page->findChildren<QPlainTextEdit *>())
@@ -192,8 +192,8 @@ private slots:
         ts::Fixture eagerFile(questions, answers);
         ts::Fixture lazyFile(questions, answers);
         const QDateTime now(QDate(2023, 10, 5), QTime(9, 30));
-        ts::Window eager(eagerFile, now, true);
-        ts::Window lazy(lazyFile, now, false);
+        ts::Window eager(eagerFile, now, ts::Pages::All);
+        ts::Window lazy(lazyFile, now, ts::Pages::WhenOpened);
         QVERIFY(lazy->cbxAns);
         QVERIFY(!lazy->dbgAnsRecord && !lazy->edtStartRC && !lazy->dbgQuestCRate && !lazy->planPage);
         for (ts::Window *window : {&eager, &lazy}) {
@@ -208,7 +208,7 @@ private slots:
             lazy->PageControl1->setCurrentIndex(index);
             QWidget *page = lazy->PageControl1->widget(index);
             QVERIFY(lazy->isBuilt(page));
-            QCOMPARE(pageContents(page), pageContents(eager->PageControl1->widget(index)));
+            QCOMPARE(pageContents(page, lazyFile), pageContents(eager->PageControl1->widget(index), eagerFile));
         }
         QCOMPARE(lazy->edtAnsRC->text(), QStringLiteral("4"));
         QCOMPARE(lazy->qryAnsDateCRate->currentRow(), lazy->qryAnsDateCRate->recordCount() - 1);
@@ -237,7 +237,6 @@ private slots:
         window.rgpAll->setItemIndex(3);
         window.Button8Click();
         QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
-        window.builtPage(window.TabSheet5);
         QCOMPARE(window.edtStartRC->text(), QStringLiteral("1"));
         QCOMPARE(window.edtRC->text(), QStringLiteral("2"));
         QCOMPARE(window.edtSall->text(), QStringLiteral("2"));
@@ -317,7 +316,6 @@ private slots:
             TForm1 window(empty.path(), Services{&clock, &dialogs, nullptr});
             QVERIFY(dialogs.errors.isEmpty()); // reported once, by the start-up proper
             window.completeStartUp();
-            window.builtPage(window.TabSheet5);
             QCOMPARE(dialogs.errors.size(), 1);
             QVERIFY2(dialogs.errors.first().contains(QStringLiteral("brenquil.db")), qPrintable(dialogs.errors.first()));
             QVERIFY(dialogs.errors.first().contains(QStringLiteral("unable to open database file")));

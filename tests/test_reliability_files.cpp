@@ -66,7 +66,6 @@ Opened openWindow(const QString &folder)
     {
         TForm1 window(folder, Services{&clock, &dialogs, nullptr});
         window.completeStartUp();
-        window.buildAllPages();
         window.show();
         opened.pages = window.PageControl1->count();
         opened.runCounter = window.edtStartRC->text();
@@ -255,7 +254,6 @@ private slots:
         {
             TForm1 window(folder.path(), Services{&clock, &dialogs, nullptr});
             window.completeStartUp();
-            window.buildAllPages();
             QVERIFY(dialogs.errors.isEmpty()); // start-up does not need that page
             window.PageControl1->setCurrentIndex(1);
             window.Button5Click();
@@ -312,7 +310,7 @@ private slots:
     {
         // Long enough that a second wait could not hide in the time a
         // start-up takes besides.
-        constexpr int kWait = 3000;
+        constexpr int kWait = 2000;
         const ts::ShortBusyTimeout wait(kWait);
         QTemporaryDir folder;
         const QString path = copyInto(*m_fixture, folder.path(), true);

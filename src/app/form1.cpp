@@ -87,7 +87,7 @@ TForm1::TForm1(const QString &programFolder, Services services, QWidget *parent)
 
     // The menu page is what the window opens on: it is built and filled before
     // the window first appears. The other pages and the start-up proper wait
-    // until then (completeStartUp).
+    // until then (startUpWithPagesWhenOpened).
     buildMenuTopBar();
     buildSelectionColumn();
     buildStatisticsPanel();
@@ -103,17 +103,23 @@ TForm1::TForm1(const QString &programFolder, Services services, QWidget *parent)
 
 TForm1::~TForm1() { FormDestroy(); }
 
-void TForm1::completeStartUp()
+void TForm1::startUpWithPagesWhenOpened()
 {
     if (m_startUpComplete)
         return;
     m_startUpComplete = true;
-    // Nearly every handler reaches the answer page: it is built at once.
     buildAnswerPage();
     FormCreate();
     // A page opened before the start-up completed is built now.
     builtPage(PageControl1->currentWidget());
     backUpAtStart();
+}
+
+void TForm1::completeStartUp()
+{
+    startUpWithPagesWhenOpened();
+    for (int index = 0; index < PageControl1->count(); ++index)
+        builtPage(PageControl1->widget(index));
 }
 
 void TForm1::showListCounts()
@@ -137,16 +143,10 @@ QWidget *TForm1::builtPage(QWidget *page)
     if (page && !isBuilt(page)) {
         // The pages are filled from the data the start-up opens.
         if (!m_destroyed)
-            completeStartUp();
+            startUpWithPagesWhenOpened();
         buildPageGroup(page);
     }
     return page;
-}
-
-void TForm1::buildAllPages()
-{
-    for (int index = 0; index < PageControl1->count(); ++index)
-        builtPage(PageControl1->widget(index));
 }
 
 void TForm1::buildPageGroup(const QWidget *page)
@@ -201,11 +201,11 @@ bool TForm1::event(QEvent *event)
     // runs at once, before the window handles any input. A handler that comes
     // first completes it itself (guard).
     if (event->type() == QEvent::Paint && !m_startUpComplete)
-        QMetaObject::invokeMethod(this, &TForm1::completeStartUp, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TForm1::startUpWithPagesWhenOpened, Qt::QueuedConnection);
     // A window that is shown but not drawn (started minimized) completes it a
     // little later, so that its run is logged all the same.
     if (event->type() == QEvent::Show && !m_startUpComplete)
-        QTimer::singleShot(kUndrawnStartUpDelay, this, &TForm1::completeStartUp);
+        QTimer::singleShot(kUndrawnStartUpDelay, this, &TForm1::startUpWithPagesWhenOpened);
     return QMainWindow::event(event);
 }
 

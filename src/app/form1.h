@@ -40,20 +40,22 @@ public:
     // Runs FormDestroy once, while every database object is still open.
     ~TForm1() override;
 
-    // Builds the answer page and runs FormCreate, once: by itself right after
-    // the window is first drawn, or now (before any handler, and where the
-    // window is never shown).
-    void completeStartUp();
-    // The other nine pages are built when first opened: builtPage(TabSheetN)
-    // builds the page (with the pages built together with it) and fills it
-    // as the start-up and the answers since would have, then returns it.
-    // Code that reaches a lazily built page's controls from elsewhere goes
-    // through it, or skips a page that is not built yet (isBuilt): the page
-    // shows the same when it is built later.
+    // The rest of the start-up, run once by itself right after the window is
+    // first drawn: builds the answer page (nearly every handler reaches it),
+    // runs FormCreate and builds the page that is open. The other pages are
+    // built when first opened: builtPage(TabSheetN) builds the page (with the
+    // pages built together with it) and fills it as the start-up and the
+    // answers since would have, then returns it. Code that reaches a lazily
+    // built page's controls from elsewhere goes through it, or skips a page
+    // that is not built yet (isBuilt): the page shows the same when it is
+    // built later.
+    void startUpWithPagesWhenOpened();
     QWidget *builtPage(QWidget *page);
     bool isBuilt(const QWidget *page) const;
-    // Builds every page now (tests and tools that reach any control).
-    void buildAllPages();
+    // The start-up with every page built now: where the window is never
+    // drawn (tests and tools that reach any control), and before a handler
+    // that comes ahead of the first drawing.
+    void completeStartUp();
 
     // The window's font, and its page control with the ten empty pages.
     static QFont windowFont();
@@ -337,7 +339,7 @@ public:
     template <typename Body>
     bool guard(Body &&body)
     {
-        if (!m_destroyed)
+        if (!m_destroyed && !m_startUpComplete)
             completeStartUp();
         try {
             body();

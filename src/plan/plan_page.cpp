@@ -224,6 +224,9 @@ void TForm1::openPlanPage()
     // A window whose start-up failed has shown that failure already.
     if (!database.isOpen())
         return;
+    // The file may be another than the page last read (a restore): whether
+    // it has the review table is asked again.
+    planPage->reviewReady = false;
     guard([this] {
         const QDate stored = plan::storedExamDate(database);
         planPage->dteExamDate->setDate(stored.isValid() ? stored : plan::kUnsetDate);

@@ -100,6 +100,10 @@ QList<QVariantList> Fixture::rows(const QString &statement, const QVariantList &
 
 void Fixture::addQuestions(const QList<Question> &questions) const
 {
+    // One transaction, one write to the disk for the whole list (unless the
+    // test has begun one of its own).
+    QSqlDatabase database = QSqlDatabase::database(m_connection);
+    const bool began = database.transaction();
     for (const Question &q : questions) {
         exec(QStringLiteral(
                  "INSERT INTO QBANK (ID, EXAM_NAME, NUMBER, CATEGORY, category_number, category_main, KEYWORD,"
@@ -112,10 +116,14 @@ void Fixture::addQuestions(const QList<Question> &questions) const
               q.explainFig.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : q.explainFig, q.point,
               q.hantei, q.ckmark, q.studyDate});
     }
+    if (began && !database.commit())
+        throw std::runtime_error("cannot store the fixture's questions");
 }
 
 void Fixture::addAnswers(const QList<Answer> &answers) const
 {
+    QSqlDatabase database = QSqlDatabase::database(m_connection);
+    const bool began = database.transaction();
     for (const Answer &a : answers) {
         const QList<QVariantList> found = rows(
             QStringLiteral("SELECT EXAM_NAME, NUMBER, CATEGORY, category_number, category_main, KEYWORD, CORRECT"
@@ -131,18 +139,19 @@ void Fixture::addAnswers(const QList<Answer> &answers) const
               a.mis ? wrong : correct, a.mis ? QStringLiteral("×") : QStringLiteral("○"), a.dateTime, a.id,
               a.mis, a.dateTime.left(10), a.ansTime});
     }
+    if (began && !database.commit())
+        throw std::runtime_error("cannot store the fixture's answers");
 }
 
-Window::Window(const Fixture &fixture, const QDateTime &now, bool allPages)
+Window::Window(const Fixture &fixture, const QDateTime &now, Pages pages)
 {
     clock.current = now;
     language::installJapanese(*QCoreApplication::instance());
     form = std::make_unique<TForm1>(fixture.folder(), Services{&clock, &dialogs, &urls});
-    form->completeStartUp();
-    // The tests reach the controls of every page; the program builds most
-    // pages when they are first opened (test_lifecycle checks that).
-    if (allPages)
-        form->buildAllPages();
+    if (pages == Pages::All)
+        form->completeStartUp();
+    else
+        form->startUpWithPagesWhenOpened();
 }
 
 void Window::showPage(QWidget *page)

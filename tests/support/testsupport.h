@@ -116,6 +116,11 @@ public:
     void open(const QUrl &url) override { opened.append(url); }
 };
 
+// Which pages a test window builds at its start: every page (most tests
+// reach the controls of any page), or only the menu and the answer page with
+// the others built when first opened, as the program does.
+enum class Pages { All, WhenOpened };
+
 // A window on a fixture with the fake services, and the services themselves.
 struct Window
 {
@@ -124,10 +129,8 @@ struct Window
     FakeUrls urls;
     std::unique_ptr<TForm1> form;
 
-    // With allPages every page is built at once; else only the menu and the
-    // answer page are, and the others when first opened, as in the program.
     explicit Window(const Fixture &fixture, const QDateTime &now = QDateTime(QDate(2023, 10, 1), QTime(9, 0)),
-                    bool allPages = true);
+                    Pages pages = Pages::All);
     TForm1 *operator->() const { return form.get(); }
     // Puts the window on screen with this page current; views of a page are
     // filled when it is shown.
