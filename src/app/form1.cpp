@@ -158,6 +158,17 @@ void TForm1::buildPageGroup(const QWidget *page)
     if (page == TabSheet7 || page == TabSheet9 || page == TabSheet8)
         group = {TabSheet7, TabSheet9, TabSheet8};
     m_builtPages.append(group);
+    // The page's lists are read before its controls are made on them, from
+    // the file the start-up opened, if the start-up got as far as reading them.
+    guard([&] {
+        if (page == TabSheet10 && m_pointsListRead)
+            openInitialPoints();
+        else if (group.size() == 3 && m_statisticsRead)
+            openRateLists();
+        else if (page == TabSheet5 && m_statisticsRead)
+            openStudyTimeList();
+    });
+    const bool started = runRowId >= 0;
     if (page == TabSheet3) {
         buildListPage();
     } else if (page == TabSheet4) {
@@ -172,7 +183,7 @@ void TForm1::buildPageGroup(const QWidget *page)
         buildHelpPage();
     } else if (page == TabSheet11) {
         buildPlanPage();
-        if (runRowId >= 0) { // the start-up got as far as the remaining days
+        if (started) { // the start-up got as far as the remaining days
             guard([this] {
                 showRemainingDays();
                 RefreshForecast();
@@ -180,7 +191,7 @@ void TForm1::buildPageGroup(const QWidget *page)
         }
         openPlanPage();
     }
-    if (runRowId >= 0) // the start-up got as far as counting the lists
+    if (started) // the start-up got as far as counting the lists
         showListCounts();
     // Widgets made on a page already on screen stay hidden until shown; a
     // page not on screen shows them as it is shown.

@@ -363,10 +363,18 @@ public:
     void resetPanel(bool nextEnabled = true);
     // Recomputes the menu page's category table.
     void RefreshMenuStatistics();
-    // Opens the rate queries and the study-time query at start.
+    // Opens the rate queries and the study-time query at start, those of
+    // the pages built so far; the others open as their page is built.
     void openStatisticsAtStart();
-    // Reopens the rate queries after an answer and refreshes the menu table.
+    // Reopens the rate queries (of built rate pages) after an answer and
+    // refreshes the menu table.
     void refreshStatisticsAfterAnswer();
+    // The lists of a page group, read when the page is built: the rate
+    // pages' four queries (the day grid on the newest day), the usage page's
+    // study times, the points page's list of every question.
+    void openRateLists();
+    void openStudyTimeList();
+    void openInitialPoints();
     // Loads the one question with this ID text as the current set (the three
     // show-question buttons). An empty ID text leaves the current set as it is.
     void loadSingleQuestion(const QString &idText);
@@ -411,4 +419,12 @@ private:
     std::unique_ptr<AppError> m_openFailure;
     // The lazily built pages that exist so far.
     QList<const QWidget *> m_builtPages;
+    // The order the question-rate grid shows now: the start's, or the one
+    // after an answer; a rate page built later opens in it.
+    const char *m_questionRatesStatement = nullptr;
+    // Whether this start got as far as reading the points list and the
+    // statistics: a page built later reads them then, or leaves them closed
+    // as the start-up did.
+    bool m_pointsListRead = false;
+    bool m_statisticsRead = false;
 };

@@ -78,8 +78,12 @@ void TForm1::openDatabaseOnce()
     }
 }
 
+void TForm1::openInitialPoints() { qryPointSelect->replace(db::sqlText(kInitialPoints)); }
+
 void TForm1::FormCreate()
 {
+    m_pointsListRead = false;
+    m_statisticsRead = false;
     guard([this] {
         openDatabaseOnce();
         qryVersion->replace(db::sqlText(kVersionStatement));
@@ -88,7 +92,10 @@ void TForm1::FormCreate()
 
         qryQuestSelect->replace(db::sqlText(kInitialQuestions));
         resetPanel(true); // the answer buttons wait for a question
-        qryPointSelect->replace(db::sqlText(kInitialPoints));
+        // A points page not built yet reads its list when it is built.
+        m_pointsListRead = true;
+        if (isBuilt(TabSheet10))
+            openInitialPoints();
 
         tblProgSCount->append();
         runStart = clock().now();
@@ -109,7 +116,6 @@ void TForm1::FormCreate()
         Label44->setText(lifecycle::dateCaption(clock().today()));
 
         openStatisticsAtStart();
-        qryAnsDateCRate->last();
 
         positionCounter = 1;
         edtSall->setText(QString::number(qryQuestSelect->recordCount()));

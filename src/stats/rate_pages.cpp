@@ -216,28 +216,43 @@ void TForm1::buildRatePages()
 
 void TForm1::openStatisticsAtStart()
 {
-    qryQuestCRate->replace(db::sqlText(stats::sql::kQuestionRates));
+    m_questionRatesStatement = stats::sql::kQuestionRates;
+    m_statisticsRead = true;
+    if (isBuilt(TabSheet7))
+        openRateLists();
+    if (isBuilt(TabSheet5))
+        openStudyTimeList();
+}
+
+void TForm1::openRateLists()
+{
+    qryQuestCRate->replace(db::sqlText(m_questionRatesStatement));
     qryMcatCRate->replace(db::sqlText(stats::sql::kCategoryRates));
     qryExamCRate->replace(db::sqlText(stats::sql::kExamRates));
     qryAnsDateCRate->replace(db::sqlText(stats::sql::kDayRates));
-    qryDateStudyTime->replace(db::sqlText(stats::sql::kStudyMinutes));
+    // The day grid (DBNavigator5) ends on the newest day.
+    qryAnsDateCRate->last();
 }
+
+void TForm1::openStudyTimeList() { qryDateStudyTime->replace(db::sqlText(stats::sql::kStudyMinutes)); }
 
 void TForm1::refreshStatisticsAfterAnswer()
 {
-    qryQuestCRate->replace(db::sqlText(stats::sql::kQuestionRatesAfterAnswer));
-    qryMcatCRate->replace(db::sqlText(stats::sql::kCategoryRates));
-    qryExamCRate->replace(db::sqlText(stats::sql::kExamRates));
-    qryAnsDateCRate->replace(db::sqlText(stats::sql::kDayRates));
-    // The day grid (DBNavigator5) ends on the newest day, built or not.
-    qryAnsDateCRate->last();
+    // Rate pages not built yet read the rates when they are.
+    m_questionRatesStatement = stats::sql::kQuestionRatesAfterAnswer;
+    m_statisticsRead = true;
+    if (isBuilt(TabSheet7))
+        openRateLists();
     RefreshMenuStatistics();
     RefreshReviewQueue();
 }
 
 void TForm1::Button16Click()
 {
-    guard([this] { qryQuestCRate->replace(db::sqlText(stats::sql::kQuestionRates)); });
+    guard([this] {
+        m_questionRatesStatement = stats::sql::kQuestionRates;
+        qryQuestCRate->replace(db::sqlText(m_questionRatesStatement));
+    });
 }
 
 void TForm1::Button17Click()
