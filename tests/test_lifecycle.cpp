@@ -173,10 +173,18 @@ private slots:
         for (const QPlainTextEdit *memo : page->findChildren<QPlainTextEdit *>())
             contents << memo->objectName() + QLatin1Char('=') + memo->toPlainText();
         for (const QTableView *grid : page->findChildren<QTableView *>()) {
+            const QAbstractItemModel *model = grid->model();
             contents << QStringLiteral("%1 rows %2 at %3")
                             .arg(grid->objectName())
-                            .arg(grid->model()->rowCount())
+                            .arg(model->rowCount())
                             .arg(grid->currentIndex().row());
+            // The first rows tell the order the list was read in.
+            for (int row = 0; row < qMin(model->rowCount(), 3); ++row) {
+                QStringList cells;
+                for (int column = 0; column < model->columnCount(); ++column)
+                    cells << model->index(row, column).data().toString();
+                contents << cells.join(QLatin1Char('|'));
+            }
         }
         return contents;
     }
@@ -187,8 +195,16 @@ private slots:
     // while they did not exist.
     void pagesBuiltWhenFirstOpenedShowWhatPagesBuiltAtStartShow()
     {
-        const QList<ts::Question> questions = {ts::question(1), ts::question(2), ts::question(3)};
-        const QList<ts::Answer> answers = {{1, 0}, {2, 1}, {1, 1}};
+        // Rates tied but for the question answered here, and keywords in the
+        // opposite order to the IDs: the question-rate grid's first rows show
+        // whether it was read in the order after an answer (by ID) or in the
+        // start's (by keyword).
+        QList<ts::Question> questions;
+        for (int id = 1; id <= 4; ++id) {
+            questions.append(ts::question(id));
+            questions.last().keyword = QStringLiteral("キーワード%1").arg(5 - id);
+        }
+        const QList<ts::Answer> answers = {{1, 0}, {2, 0}, {3, 0}, {4, 0}};
         ts::Fixture eagerFile(questions, answers);
         ts::Fixture lazyFile(questions, answers);
         const QDateTime now(QDate(2023, 10, 5), QTime(9, 30));
@@ -210,7 +226,7 @@ private slots:
             QVERIFY(lazy->isBuilt(page));
             QCOMPARE(pageContents(page, lazyFile), pageContents(eager->PageControl1->widget(index), eagerFile));
         }
-        QCOMPARE(lazy->edtAnsRC->text(), QStringLiteral("4"));
+        QCOMPARE(lazy->edtAnsRC->text(), QStringLiteral("5"));
         QCOMPARE(lazy->qryAnsDateCRate->currentRow(), lazy->qryAnsDateCRate->recordCount() - 1);
     }
 
