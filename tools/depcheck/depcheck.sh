@@ -67,6 +67,10 @@ awk -v source="$source" -v build="$build" '
     }
     function inside(path, folder) { return path == folder || index(path, folder "/") == 1 }
     {
+        # The compiler names the same header once per object file: each
+        # spelling is cleaned once.
+        if (($1, $2) in spelled) next
+        spelled[$1, $2] = 1
         path = clean($2)
         if (inside(path, source) || inside(path, build) || seen[path]++) next
         print $1, path
@@ -80,17 +84,13 @@ done
 # package may have shipped it under /lib while the build saw /usr/lib, or the
 # other way round), then as the file a symbolic link leads to.
 awk '{ print $2 }' "$work/files" | xargs -d '\n' realpath -m -- | paste -d ' ' "$work/files" - |
-while read -r kind path real; do
-    for candidate in "$path" "$real"; do
-        echo "$path $candidate"
-        case $candidate in
-        /usr/lib/* | /usr/lib32/* | /usr/lib64/* | /usr/libx32/* | /usr/bin/* | /usr/sbin/*)
-            echo "$path ${candidate#/usr}" ;;
-        /lib/* | /lib32/* | /lib64/* | /libx32/* | /bin/* | /sbin/*)
-            echo "$path /usr$candidate" ;;
-        esac
-    done
-done >"$work/candidates"
+awk '{
+    for (i = 2; i <= 3; i++) {
+        print $2, $i
+        if ($i ~ /^\/usr\/(lib|lib32|lib64|libx32|bin|sbin)\//) print $2, substr($i, 5)
+        else if ($i ~ /^\/(lib|lib32|lib64|libx32|bin|sbin)\//) print $2, "/usr" $i
+    }
+}' >"$work/candidates"
 awk '{ print $2 }' "$work/candidates" | sort -u | xargs dpkg-query -S >"$work/owners" 2>/dev/null || true
 
 # 3. The packages the list installs: its own and, repeatedly, the hard
