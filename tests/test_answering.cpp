@@ -175,7 +175,7 @@ private slots:
         q.correct = QStringLiteral("ウ");
         q.keyword = QStringLiteral("正規化");
         ts::Fixture fixture({ts::question(1), q}, {{1, 0}});
-        ts::Window window(fixture, QDateTime(QDate(2023, 10, 5), QTime(14, 0)));
+        ts::Window window(fixture, QDateTime(QDate(2023, 10, 5), QTime(14, 0)), ts::Pages::All);
         window->qryQuestSelect->next();
         window->PageControl1->setCurrentIndex(1);
         window.clock.current = QDateTime(QDate(2023, 10, 5), QTime(14, 1, 29, 700));
@@ -239,7 +239,7 @@ private slots:
     void answeringAgainAddsARowAndKeepsTheLastJudgement()
     {
         ts::Fixture fixture(at::questions(2));
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         at::answer(window, QStringLiteral("イ"));
         window->Button2->click(); // to the second question
         window->Button3->click(); // and back
@@ -256,7 +256,7 @@ private slots:
     void listMouseMoveGivesBackTheUnansweredLook()
     {
         ts::Fixture fixture(at::questions(1));
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         at::answer(window, QStringLiteral("ア"));
         window->Button2->click(); // the end of the set disables "次問題"
         QVERIFY(!window->Button2->isEnabled());
@@ -332,7 +332,7 @@ private slots:
                              ts::question(3, QStringLiteral("法務"), QStringLiteral("2020年クオリム1"))},
                             answers);
         fixture.exec(QStringLiteral("INSERT INTO \"qbank:gcount\" (START_DATE_TIME) VALUES ('2023-09-30 10:00:00')"));
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         // Every grid of the ten pages has rows to jump to; a grid of a page
         // beyond them may be empty here.
         int tried = 0;
@@ -372,7 +372,7 @@ private slots:
         ts::Question marked = ts::question(2);
         marked.ckmark = QStringLiteral("◆");
         ts::Fixture fixture({ts::question(1), marked});
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         const auto mark = [&](int id) { return fixture.scalar(QStringLiteral("SELECT ckmark FROM qbank WHERE id = ?"), {id}); };
 
         // Unmarking a question that was never marked writes the blank too.
@@ -413,11 +413,11 @@ private slots:
         {
             // A bank without questions opens with nothing to answer.
             ts::Fixture empty;
-            ts::Window window(empty);
+            ts::Window window(empty, ts::Pages::All);
             QCOMPARE(answerable(window), disabled);
         }
         ts::Fixture fixture(at::questions(2));
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         QCOMPARE(answerable(window), (QList<bool>{true, true, true, true}));
         loadAnEmptySet(window);
         QCOMPARE(answerable(window), disabled);
@@ -493,7 +493,7 @@ private slots:
         QFETCH(QString, trigger);
         ts::Fixture fixture(at::questions(1));
         fixture.exec(QStringLiteral("CREATE TRIGGER disk_full %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END").arg(trigger));
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         window->PageControl1->setCurrentIndex(1);
         at::answer(window, QStringLiteral("イ"));
         QCOMPARE(window.dialogs.errors, QStringList{QStringLiteral("disk full")});

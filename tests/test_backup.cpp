@@ -286,13 +286,13 @@ private slots:
     {
         ts::Fixture fixture(at::questions(3));
         {
-            ts::Window day1(fixture, QDateTime(QDate(2023, 10, 1), QTime(9, 0)));
+            ts::Window day1(fixture, QDateTime(QDate(2023, 10, 1), QTime(9, 0)), ts::Pages::All);
             day1->PageControl1->setCurrentIndex(1);
             at::answer(day1, QStringLiteral("ア"));
             day1->Button2Click();
             at::answer(day1, QStringLiteral("ア"));
         }
-        ts::Window window(fixture, QDateTime(QDate(2023, 10, 2), QTime(9, 0)));
+        ts::Window window(fixture, QDateTime(QDate(2023, 10, 2), QTime(9, 0)), ts::Pages::All);
         window->PageControl1->setCurrentIndex(1);
         at::answer(window, QStringLiteral("イ"));
         window->Button11Click();
@@ -355,7 +355,7 @@ private slots:
         const QDateTime morning(QDate(2023, 10, 1), QTime(9, 0));
         QString daysWithoutDate;
         {
-            ts::Window window(fixture, morning); // the day's backup: no plan yet
+            ts::Window window(fixture, morning, ts::Pages::All); // the day's backup: no plan yet
             daysWithoutDate = window->edtRemainderday->text();
             window->planPage->dteExamDate->setDate(QDate(2023, 10, 15));
             window->btnExamDateSetClick();
@@ -378,7 +378,7 @@ private slots:
             QVERIFY(window->mockExam);
             QCOMPARE(db::backup::list(backupFolder(fixture)).size(), 1);
         } // closed during the second exam: it is left unfinished
-        ts::Window window(fixture, morning.addSecs(3600));
+        ts::Window window(fixture, morning.addSecs(3600), ts::Pages::All);
         const plan::Widgets &page = *window->planPage;
         QCOMPARE(page.dbgMockResults->model()->rowCount(), 1);
         QVERIFY(page.btnMockResume->isEnabled());
@@ -427,7 +427,7 @@ private slots:
     {
         ts::Fixture fixture(at::questions(3));
         {
-            ts::Window day1(fixture, QDateTime(QDate(2023, 10, 1), QTime(9, 0)));
+            ts::Window day1(fixture, QDateTime(QDate(2023, 10, 1), QTime(9, 0)), ts::Pages::All);
             day1->PageControl1->setCurrentIndex(1);
             at::answer(day1, QStringLiteral("ア"));
         }
@@ -438,7 +438,7 @@ private slots:
             file.write(QByteArray(4096, char(0xA5)));
         }
         const QByteArray damaged = contents(fixture.databasePath());
-        ts::Window window(fixture, QDateTime(QDate(2023, 10, 2), QTime(9, 0)));
+        ts::Window window(fixture, QDateTime(QDate(2023, 10, 2), QTime(9, 0)), ts::Pages::All);
         QCOMPARE(window.dialogs.errors.size(), 1);
         QCOMPARE(window->edtStartRC->text(), QString());
 
@@ -460,8 +460,8 @@ private slots:
     void restoreWaitsForAnotherWindowOnTheFile()
     {
         ts::Fixture fixture(at::questions(3));
-        ts::Window first(fixture);
-        ts::Window second(fixture);
+        ts::Window first(fixture, ts::Pages::All);
+        ts::Window second(fixture, ts::Pages::All);
         first.dialogs.chosenItem = 0;
         first->btnRestore->click();
         QCOMPARE(first.dialogs.errors.size(), 1);

@@ -99,7 +99,7 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write(QByteArray(5000, 'x'));
         }
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         window->tblAnsRecord->first();
         window.dialogs.saveName = path;
         window->Button30->click();
@@ -133,7 +133,7 @@ private slots:
     {
         ts::Fixture fixture({ts::question(1)});
         QTemporaryDir dir;
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         // A row appended during the run, as answering does.
         window->tblAnsRecord->append();
         window->tblAnsRecord->setField(QStringLiteral("ID"), 1);
@@ -173,7 +173,7 @@ private slots:
                              {1, 0, QStringLiteral("2023-10-01 10:05:00"), QStringLiteral("00:01:30")},
                              {1, 0, QStringLiteral("2023-10-01 10:09:00"), QStringLiteral("00:05:00")}});
         fixture.exec(QStringLiteral("INSERT INTO \"qbank:qbrecord\" (ID, MIS) VALUES (1, 0)")); // no ans_time
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         const auto &hook = window->dbgAnsRecord->cellColorHook();
         QVERIFY(hook);
         const QColor orange(247, 80, 0);
@@ -203,7 +203,7 @@ private slots:
     void showQuestionWithNothingSelectedKeepsTheSet()
     {
         ts::Fixture fixture({ts::question(1), ts::question(2)});
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         window->Button31->click(); // empty history
         window->cbxPointCategorySelect->setCurrentText(QStringLiteral("法務"));
         window->btnPointcategory->click(); // an empty points list
@@ -267,7 +267,7 @@ private slots:
         ts::Fixture fixture({ts::question(1)}, {{1, 0}});
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.csv")));
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         window.dialogs.saveName = dir.filePath(relative);
         if (pointsExport)
             window->btnPointCSV->click();
@@ -305,7 +305,7 @@ private slots:
         QFETCH(int, item);
         QFETCH(QList<int>, ids);
         ts::Fixture fixture(pointBank());
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         QCOMPARE(pointIds(window), (QList<int>{2, 4, 5, 1, 3})); // the start-up list
         QCOMPARE(window->edtPointAllRC->text(), QStringLiteral("5"));
         if (category.isEmpty()) {
@@ -324,7 +324,7 @@ private slots:
     void categoryFilterWithoutCategoryIsRefused()
     {
         ts::Fixture fixture(pointBank());
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         window->rgpPointAll->setItemIndex(1);
         window->btnPointAll->click();
         window->btnPointcategory->click();
@@ -342,7 +342,7 @@ private slots:
         plain.keyword = QStringLiteral("B");
         ts::Fixture fixture({plain, multiLine, ts::question(3, QStringLiteral("ネットワーク"))});
         QTemporaryDir dir;
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         window->cbxPointCategorySelect->setCurrentText(QStringLiteral("基礎理論"));
         window->rgpPointCategory->setItemIndex(3);
         window->btnPointcategory->click();
@@ -369,7 +369,7 @@ private slots:
     void showPointQuestionLoadsItAndKeepsTheList()
     {
         ts::Fixture fixture(pointBank());
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         window->dbgPointSelect->selectRow(3);
         QCOMPARE(window->dbeIDDisp->text(), QStringLiteral("1"));
         window->btnPointSelectDisp->click();
@@ -385,7 +385,7 @@ private slots:
     void historyPageControls()
     {
         ts::Fixture fixture({ts::question(1)}, {{1, 0}});
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         QCOMPARE(window->Button31->text(), QStringLiteral("選択中の問題を［問題と解答］画面に表示(&D)"));
         QCOMPARE(window->Button30->text(), QStringLiteral("全解答履歴をCSV出力"));
         auto *legend = window->TabSheet4->findChild<QLabel *>(QStringLiteral("Label137"));
@@ -417,7 +417,7 @@ private slots:
     void pointsPageControls()
     {
         ts::Fixture fixture(pointBank());
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         QComboBox *categories = window->cbxPointCategorySelect;
         QCOMPARE(categories->count(), 23);
         for (int i = 0; i < categories->count(); ++i)
@@ -449,7 +449,7 @@ private slots:
     void usagePageOnAFirstRun()
     {
         ts::Fixture fixture({ts::question(1)}, {}, QStringLiteral("2023.1"));
-        ts::Window window(fixture, QDateTime(QDate(2023, 10, 1), QTime(9, 5, 7)));
+        ts::Window window(fixture, QDateTime(QDate(2023, 10, 1), QTime(9, 5, 7)), ts::Pages::All);
         const QWidget *page = window->TabSheet5;
         QCOMPARE(page->findChild<QLabel *>(QStringLiteral("Label48"))->text(), QStringLiteral("現在"));
         QCOMPARE(window->edtStartRC->text(), QStringLiteral("1"));

@@ -101,7 +101,7 @@ private slots:
     {
         ts::Fixture fixture({ts::question(1), ts::question(2), ts::question(3)},
                             {{1, 0}, {2, 1}});
-        ts::Window window(fixture, QDateTime(QDate(2023, 10, 5), QTime(9, 30, 15)));
+        ts::Window window(fixture, QDateTime(QDate(2023, 10, 5), QTime(9, 30, 15)), ts::Pages::All);
         QVERIFY2(window.dialogs.errors.isEmpty(), qPrintable(window.dialogs.errors.join('\n')));
         QCOMPARE(window->edtAllRC->text(), QStringLiteral("3"));
         QCOMPARE(window->edtRC->text(), QString());
@@ -297,12 +297,12 @@ private slots:
     {
         ts::Fixture fixture({ts::question(1)});
         {
-            ts::Window first(fixture);
+            ts::Window first(fixture, ts::Pages::All);
             QCOMPARE(first->edtStartRC->text(), QStringLiteral("1"));
         }
         // A run that was killed leaves its row with the start only.
         fixture.exec(QStringLiteral("INSERT INTO \"qbank:gcount\" (START_DATE_TIME) VALUES ('2023-10-01 10:00:00')"));
-        ts::Window third(fixture);
+        ts::Window third(fixture, ts::Pages::All);
         QCOMPARE(third->edtStartRC->text(), QStringLiteral("3"));
     }
 
@@ -365,7 +365,7 @@ private slots:
     void linkOpensTheAddressAndTurnsPurple()
     {
         ts::Fixture fixture({ts::question(1)});
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         QCOMPARE(window->Label112->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         QTest::mouseClick(window->Label112, Qt::LeftButton);
         QTest::mouseClick(window->Label112, Qt::LeftButton);
@@ -377,7 +377,7 @@ private slots:
     void listGridSharesTheCurrentRowWithTheAnswerPage()
     {
         ts::Fixture fixture({ts::question(1), ts::question(2), ts::question(3)});
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         QCOMPARE(window->dbgQuestSelect->model()->rowCount(), 3);
         window->dbgQuestSelect->selectRow(2);
         QCOMPARE(window->qryQuestSelect->currentRow(), 2);
@@ -482,7 +482,7 @@ private slots:
             history.append({id, id % 3 == 0});
         }
         ts::Fixture fixture(bank, history);
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         window->show();
 
         struct Fitted

@@ -205,7 +205,7 @@ private slots:
             return cells;
         };
 
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         QCOMPARE(shown(window), plain());
         QCOMPARE(forecastCell(window, 3, 0), QStringLiteral("240")); // the fields' questions only
         for (int answer = 0; answer < 6; ++answer) {
@@ -228,7 +228,7 @@ private slots:
             q.hantei = right ? QStringLiteral("○") : QStringLiteral("×");
         }
         ts::Fixture fixture(questions);
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         QCOMPARE(forecastCell(window, 1, 4), QStringLiteral("200"));
         QCOMPARE(window->planPage->edtForecast[1][4]->palette().color(QPalette::Base), stats::bandFill(stats::Band::Low));
         QCOMPARE(window->planPage->lblForecastVerdict[1]->text(), QStringLiteral("300点未満"));
@@ -243,7 +243,7 @@ private slots:
     {
         ts::Fixture fixture(pt::bank(1, 1, 1));
         {
-            ts::Window window(fixture, QDateTime(QDate(2023, 10, 5), QTime(9, 0)));
+            ts::Window window(fixture, QDateTime(QDate(2023, 10, 5), QTime(9, 0)), ts::Pages::All);
             QCOMPARE(window->edtRemainderday->text(), QStringLiteral("10"));
             QVERIFY2(window->edtRemainderday->toolTip().contains(QStringLiteral("［学習計画］")),
                      qPrintable(window->edtRemainderday->toolTip()));
@@ -258,7 +258,7 @@ private slots:
     {
         ts::Fixture fixture(pt::bank(1, 1, 1));
         {
-            ts::Window window(fixture, QDateTime(QDate(2023, 10, 5), QTime(23, 59)));
+            ts::Window window(fixture, QDateTime(QDate(2023, 10, 5), QTime(23, 59)), ts::Pages::All);
             window->planPage->dteExamDate->setDate(QDate(2024, 4, 21));
             window->btnExamDateSetClick();
             QVERIFY(window.dialogs.errors.isEmpty());
@@ -289,7 +289,7 @@ private slots:
     void anEmptyDateIsRefusedAndChangesNothing()
     {
         ts::Fixture fixture(pt::bank(1, 1, 1));
-        ts::Window window(fixture, QDateTime(QDate(2023, 10, 5), QTime(9, 0)));
+        ts::Window window(fixture, QDateTime(QDate(2023, 10, 5), QTime(9, 0)), ts::Pages::All);
         // Left at its "未設定" placeholder.
         window->btnExamDateSetClick();
         // Its text erased.
@@ -308,7 +308,7 @@ private slots:
         fixture.exec(QStringLiteral("CREATE TABLE plan_settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)"));
         fixture.exec(QStringLiteral("CREATE TRIGGER disk_full BEFORE INSERT ON plan_settings"
                                     " BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-        ts::Window window(fixture, QDateTime(QDate(2023, 10, 5), QTime(9, 0)));
+        ts::Window window(fixture, QDateTime(QDate(2023, 10, 5), QTime(9, 0)), ts::Pages::All);
         window->planPage->dteExamDate->setDate(QDate(2024, 4, 21));
         window->btnExamDateSetClick();
         QCOMPARE(window.dialogs.errors, QStringList{QStringLiteral("disk full")});
@@ -321,7 +321,7 @@ private slots:
         // Held by another program: nothing of the plan is created.
         const ts::ShortBusyTimeout shortWait;
         ts::Fixture fixture(pt::bank(1, 1, 1));
-        ts::Window window(fixture, QDateTime(QDate(2023, 10, 5), QTime(9, 0)));
+        ts::Window window(fixture, QDateTime(QDate(2023, 10, 5), QTime(9, 0)), ts::Pages::All);
         fixture.exec(QStringLiteral("BEGIN IMMEDIATE"));
         window->planPage->dteExamDate->setDate(QDate(2024, 4, 21));
         window->btnExamDateSetClick();

@@ -57,7 +57,7 @@ private slots:
     void theDrawTakesEachFieldsQuotaInFieldOrderWithoutRepeats()
     {
         ts::Fixture fixture(pt::bank(50, 30, 60)); // IDs 1-50, 51-80, 81-140
-        ts::Window window(fixture, kStart);
+        ts::Window window(fixture, kStart, ts::Pages::All);
         QVERIFY2(window->planPage->lblMockSizes->text().contains(QStringLiteral("（計100問）")),
                  qPrintable(window->planPage->lblMockSizes->text()));
         window->btnMockStartClick();
@@ -90,7 +90,7 @@ private slots:
     void aSmallBankGivesASmallerExamAndSaysSo()
     {
         ts::Fixture fixture(pt::bank(5, 3, 50));
-        ts::Window window(fixture, kStart);
+        ts::Window window(fixture, kStart, ts::Pages::All);
         const QString sizes = window->planPage->lblMockSizes->text();
         QVERIFY2(sizes.contains(QStringLiteral("ストラテジ系5問・マネジメント系3問・テクノロジ系45問（計53問）")),
                  qPrintable(sizes));
@@ -104,7 +104,7 @@ private slots:
     void aBankWithoutAFieldIsRefusedAndNothingIsStored()
     {
         ts::Fixture fixture(pt::bank(40, 0, 50));
-        ts::Window window(fixture, kStart);
+        ts::Window window(fixture, kStart, ts::Pages::All);
         QVERIFY(window->planPage->lblMockSizes->text().contains(QStringLiteral("マネジメント系の問題がない")));
         window->btnMockStartClick();
         QCOMPARE(window.dialogs.messages,
@@ -149,7 +149,7 @@ private slots:
     void finishingStoresTheAnswersLikeNormalAnswersAndScoresThem()
     {
         ts::Fixture fixture(pt::bank(35, 20, 45));
-        ts::Window window(fixture, kStart);
+        ts::Window window(fixture, kStart, ts::Pages::All);
         window->btnMockStartClick();
         const QVector<plan::ExamItem> items = pt::exam(window).items;
         advance(window, 30 * 1000);
@@ -230,7 +230,7 @@ private slots:
     void finishingIsAskedFirst()
     {
         ts::Fixture fixture(pt::bank(35, 20, 45));
-        ts::Window window(fixture, kStart);
+        ts::Window window(fixture, kStart, ts::Pages::All);
         window->btnMockStartClick();
         pt::choose(window, true);
         window.dialogs.answer = false;
@@ -245,7 +245,7 @@ private slots:
     void theCountdownEndsTheExamAtZero()
     {
         ts::Fixture fixture(pt::bank(35, 20, 45));
-        ts::Window window(fixture, kStart);
+        ts::Window window(fixture, kStart, ts::Pages::All);
         window->btnMockStartClick();
         QVERIFY(window->planPage->tmrMock->isActive());
         pt::choose(window, true);
@@ -296,7 +296,7 @@ private slots:
         fixture.exec(QStringLiteral("CREATE TRIGGER disk_full BEFORE INSERT ON \"qbank:qbrecord\""
                                     " WHEN (SELECT count(*) FROM \"qbank:qbrecord\") >= 2"
                                     " BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-        ts::Window window(fixture, kStart);
+        ts::Window window(fixture, kStart, ts::Pages::All);
         window->btnMockStartClick();
         answerFirst(window, 3, [](int) { return true; });
         window->btnMockFinishClick();
@@ -322,7 +322,7 @@ private slots:
     void theWrongOnesBecomeTheCurrentSetInExamOrder()
     {
         ts::Fixture fixture(pt::bank(35, 20, 45));
-        ts::Window window(fixture, kStart);
+        ts::Window window(fixture, kStart, ts::Pages::All);
         window->btnMockStartClick();
         // Right on even positions of the first ten, wrong on odd ones, the
         // other ninety unanswered.
@@ -353,7 +353,7 @@ private slots:
         ts::Fixture fixture(pt::bank(35, 20, 45));
         QVector<plan::ExamItem> items;
         {
-            ts::Window window(fixture, kStart);
+            ts::Window window(fixture, kStart, ts::Pages::All);
             window->btnMockStartClick();
             advance(window, 60 * 1000);
             pt::choose(window, true);
@@ -362,7 +362,7 @@ private slots:
             advance(window, 90 * 1000);
             items = pt::exam(window).items;
         } // closed 2.5 minutes into the exam
-        ts::Window window(fixture, kStart.addDays(1));
+        ts::Window window(fixture, kStart.addDays(1), ts::Pages::All);
         QVERIFY2(window->planPage->lblUnfinished->text().contains(QStringLiteral("残り時間 1:57:30")),
                  qPrintable(window->planPage->lblUnfinished->text()));
         QVERIFY(window->planPage->btnMockResume->isEnabled());
@@ -381,7 +381,7 @@ private slots:
     void aCrashDuringAnExamLeavesItResumableAndNothingHalfStored()
     {
         ts::Fixture fixture(pt::bank(35, 20, 45));
-        ts::Window window(fixture, kStart);
+        ts::Window window(fixture, kStart, ts::Pages::All);
         window->btnMockStartClick();
         advance(window, 60 * 1000);
         pt::choose(window, true);
@@ -422,12 +422,12 @@ private slots:
     {
         ts::Fixture fixture(pt::bank(35, 20, 45));
         {
-            ts::Window window(fixture, kStart);
+            ts::Window window(fixture, kStart, ts::Pages::All);
             window->btnMockStartClick();
             pt::choose(window, true);
         }
         const qint64 left = fixture.scalar(QStringLiteral("SELECT exam_id FROM mock_exam")).toLongLong();
-        ts::Window window(fixture, kStart.addDays(1));
+        ts::Window window(fixture, kStart.addDays(1), ts::Pages::All);
         window.dialogs.answer = false;
         window->btnMockStartClick();
         QCOMPARE(window.dialogs.questions.size(), 1);

@@ -278,7 +278,7 @@ private slots:
         ts::Fixture fixture(at::questions(4));
         const QString path = fixture.databasePath();
         const QString moved = QDir(fixture.folder()).filePath(QStringLiteral("moved.db"));
-        auto window = std::make_unique<ts::Window>(fixture);
+        auto window = std::make_unique<ts::Window>(fixture, ts::Pages::All);
         answerSome(*window, 1);
         QVERIFY(window->dialogs.errors.isEmpty());
         if (deleted)

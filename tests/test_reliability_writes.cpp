@@ -76,7 +76,7 @@ private slots:
         for (ts::Question &question : questions)
             question.point = QStringLiteral("覚えておくこと。").repeated(60);
         ts::Fixture fixture(questions, answers);
-        auto window = std::make_unique<ts::Window>(fixture);
+        auto window = std::make_unique<ts::Window>(fixture, ts::Pages::All);
         (*window)->PageControl1->setCurrentIndex(1);
         const QString csvPath = QDir(fixture.folder()).filePath(QStringLiteral("export.csv"));
         window->dialogs.saveName = csvPath;
@@ -153,7 +153,7 @@ private slots:
             // The run's row stays as a killed run's; the next run counts it.
             QCOMPARE(fixture.rows(QStringLiteral("SELECT START_DATE_TIME, END_DATE_TIME FROM \"qbank:gcount\"")),
                      (QList<QVariantList>{{QStringLiteral("2023-10-01 09:00:00"), QVariant()}}));
-            window = std::make_unique<ts::Window>(fixture);
+            window = std::make_unique<ts::Window>(fixture, ts::Pages::All);
             QVERIFY(window->dialogs.errors.isEmpty());
             QCOMPARE((*window)->edtStartRC->text(), QStringLiteral("2"));
             window->close();

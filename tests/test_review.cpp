@@ -370,7 +370,7 @@ private slots:
                              {3, 0, QStringLiteral("2023-09-30 10:00:00")},   //   due 10-03
                              {5, 0, QStringLiteral("2023-09-20 10:00:00")},   // due 09-21: most overdue
                              {6, 1, QStringLiteral("2023-10-01 08:00:00")}}); // due tomorrow
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         plan::Widgets &page = *window->planPage;
         QCOMPARE(page.edtReviewToday->text(), QStringLiteral("1"));
         QCOMPARE(page.edtReviewOverdue->text(), QStringLiteral("2"));
@@ -405,7 +405,7 @@ private slots:
     void anEmptyQueueSaysSoAndKeepsTheCurrentSet()
     {
         ts::Fixture fixture(at::questions(3), {{1, 0, QStringLiteral("2023-10-01 08:00:00")}});
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         plan::Widgets &page = *window->planPage;
         QCOMPARE(page.edtReviewTotal->text(), QStringLiteral("0"));
         QVERIFY(!page.btnReviewStart->isEnabled());
@@ -430,7 +430,7 @@ private slots:
         for (int id = 1; id <= 5; ++id)
             yesterday.append({id, 1, QStringLiteral("2023-09-30 10:00:00")});
         ts::Fixture fixture(pt::bank(35, 20, 45), yesterday);
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         plan::Widgets &page = *window->planPage;
         QCOMPARE(page.edtReviewTotal->text(), QStringLiteral("5"));
         window->btnMockStartClick();

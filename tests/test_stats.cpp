@@ -276,7 +276,7 @@ private slots:
     {
         ts::Fixture fixture({ts::question(1), ts::question(2), ts::question(3)},
                             answers(1, 2, 1) + answers(2, 1, 4) + answers(3, 4, 0));
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         const db::DataSet *rows = window->qryQuestCRate;
         QCOMPARE(ids(rows), (QStringList{"2", "1", "3"})); // worst first
         const QStringList columns{"ansa", "coa", "misa", "corate"};
@@ -306,7 +306,7 @@ private slots:
                                     + answers(2, 23, 17, QStringLiteral("2023-09-02 10:00:00")) // 57.499… → 57
                                     + answers(3, 0, 10, QStringLiteral("2023-09-03 10:00:00"));
         ts::Fixture fixture(bank, history);
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         QVERIFY(window.dialogs.errors.isEmpty());
 
         const QStringList counts{"ansa", "coa", "misa", "corate"};
@@ -350,7 +350,7 @@ private slots:
     {
         QFETCH(QString, grid);
         ts::Fixture fixture({ts::question(1)}, answers(1, 0, 10));
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         auto *shown = window->findChild<DBGrid *>(grid);
         QVERIFY(shown);
         window.showPage(shown->parentWidget());
@@ -389,7 +389,7 @@ private slots:
         QFETCH(int, right);
         QFETCH(QColor, fill);
         ts::Fixture fixture({ts::question(1)}, answers(1, right, 100 - right));
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         QCOMPARE(window->qryMcatCRate->value(0, QStringLiteral("corate")).toInt(), right);
         QCOMPARE(window->dbgQuestCRateDrawColumnCell(0, 0, false), fill);
         QCOMPARE(window->dbgMcatCRateDrawColumnCell(0, 0, true), fill);
@@ -405,7 +405,7 @@ private slots:
         ts::Question second = ts::question(2);
         second.keyword = QStringLiteral("あ");
         ts::Fixture fixture({first, second}, answers(1, 1, 1) + answers(2, 1, 1));
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         QCOMPARE(ids(window->qryQuestCRate), (QStringList{"2", "1"}));
         window->refreshStatisticsAfterAnswer();
         QCOMPARE(ids(window->qryQuestCRate), (QStringList{"1", "2"}));
@@ -418,7 +418,7 @@ private slots:
     {
         int id = 1;
         ts::Fixture fixture(judged(id, QStringLiteral("基礎理論"), 0, 0, 1), answers(1, 0, 1));
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         QCOMPARE(window->edtAns[0]->text(), QStringLiteral("0"));
         fixture.addAnswers(answers(1, 1, 0, QStringLiteral("2023-10-02 09:00:00")) +
                            answers(1, 1, 0, QStringLiteral("2023-10-03 09:00:00")));
@@ -437,7 +437,7 @@ private slots:
     void showTheSelectedQuestion()
     {
         ts::Fixture fixture({ts::question(1), ts::question(2), ts::question(3)}, answers(2, 0, 1) + answers(3, 1, 0));
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         QCOMPARE(window->qryQuestSelect->recordCount(), 3);
         window->dbgQuestCRate->selectRow(1);
         QCOMPARE(window->dbeMisID->text(), QStringLiteral("3"));
@@ -454,7 +454,7 @@ private slots:
     void showWithAnEmptyHistoryKeepsTheCurrentSet()
     {
         ts::Fixture fixture({ts::question(1), ts::question(2)});
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         QCOMPARE(window->qryQuestCRate->recordCount(), 0);
         QCOMPARE(window->dbeMisID->text(), QString());
         QCOMPARE(window->qryMcatCRate->recordCount(), 0);
@@ -474,7 +474,7 @@ private slots:
             history += answers(number, 1, 1);
         }
         ts::Fixture fixture(bank, history);
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         window->show();
         const std::pair<QWidget *, QList<DBGrid *>> pages[] = {
             {window->TabSheet7, {window->dbgQuestCRate}},
@@ -494,7 +494,7 @@ private slots:
     void ratePageControls()
     {
         ts::Fixture fixture({ts::question(1)}, answers(1, 1, 0));
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         // The caption is kept whole: the font gives way where the button is too narrow.
         QCOMPARE(window->Button17->text(), QStringLiteral("選択中の問題を［問題と解答］画面に表示(&D)"));
         QVERIFY(QFontMetrics(window->Button17->font()).horizontalAdvance(QStringLiteral(

@@ -191,7 +191,7 @@ private slots:
         QList<ts::Question> bank{ts::question(1, QStringLiteral("基礎理論")), ts::question(2, QStringLiteral("ネットワーク")),
                                  ts::question(3, QStringLiteral("法務")), ts::question(4, QStringLiteral("企業活動"))};
         ts::Fixture fixture(bank, answers(1, 1, 1) + answers(2, 7, 3) + answers(3, 2, 0));
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         QChartView *chart = window->DBChart1;
         QCOMPARE(chart->parentWidget(), window->TabSheet9);
         QCOMPARE(chart->geometry(), QRect(835, 40, 427, 797));
@@ -242,7 +242,7 @@ private slots:
     {
         ts::Fixture fixture({ts::question(1)}, answers(1, 1, 1, QStringLiteral("2023-09-01 10:00:00")) +
                                                    answers(1, 3, 0, QStringLiteral("2023-09-08 21:00:00")));
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         QChartView *chart = window->DBChart2;
         QCOMPARE(chart->parentWidget(), window->TabSheet8);
         QCOMPARE(chart->geometry(), QRect(0, 592, 1259, 329));
@@ -284,7 +284,7 @@ private slots:
         // A run that ended without its end written, and one on a day of its own.
         fixture.exec(run, {QVariant(), QVariant(), QVariant(), QVariant()});
         fixture.exec(run, {QVariant(), QVariant(), QStringLiteral("2023-09-07"), QVariant()});
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         QChartView *chart = window->DBChart3;
         QCOMPARE(chart->parentWidget(), window->TabSheet5);
         QCOMPARE(chart->geometry(), QRect(3, 579, 1259, 339));
@@ -342,7 +342,7 @@ private slots:
         fixture.exec(run, {QStringLiteral("2023-09-05"), 86400});
         fixture.exec(run, {QStringLiteral("2023-09-06"), 86399});
         const QList<QVariantList> stored = fixture.rows(QStringLiteral("SELECT * FROM \"qbank:gcount\""));
-        ts::Window window(fixture);
+        ts::Window window(fixture, ts::Pages::All);
         QCOMPARE(window->qryDateStudyTime->recordCount(), 2);
         window.showPage(window->TabSheet5);
         QCOMPARE(pointsOf(window->DBChart3, "LineSeries2"),

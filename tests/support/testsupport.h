@@ -116,9 +116,9 @@ public:
     void open(const QUrl &url) override { opened.append(url); }
 };
 
-// Which pages a test window builds at its start: every page (most tests
-// reach the controls of any page), or only the menu and the answer page with
-// the others built when first opened, as the program does.
+// Which pages a test window builds at its start: only the menu and the
+// answer page with the others built when first opened, as the program does,
+// or every page (for a test that reaches a control of a page it never opens).
 enum class Pages { All, WhenOpened };
 
 // A window on a fixture with the fake services, and the services themselves.
@@ -129,8 +129,10 @@ struct Window
     FakeUrls urls;
     std::unique_ptr<TForm1> form;
 
-    explicit Window(const Fixture &fixture, const QDateTime &now = QDateTime(QDate(2023, 10, 1), QTime(9, 0)),
-                    Pages pages = Pages::All);
+    // The clock of a test window unless a test sets another.
+    static QDateTime defaultNow() { return QDateTime(QDate(2023, 10, 1), QTime(9, 0)); }
+    explicit Window(const Fixture &fixture, const QDateTime &now = defaultNow(), Pages pages = Pages::WhenOpened);
+    Window(const Fixture &fixture, Pages pages) : Window(fixture, defaultNow(), pages) {}
     TForm1 *operator->() const { return form.get(); }
     // Puts the window on screen with this page current; views of a page are
     // filled when it is shown.
