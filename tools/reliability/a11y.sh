@@ -8,7 +8,8 @@
 #
 # Under its own Xvfb display, session bus and AT-SPI bus it
 # 1. reads the window once over AT-SPI: the menu page's labels and counters,
-#    the list grid's headers and cells (a11y/driver.py read);
+#    the list grid's headers and cells, after pressing the list page's tab
+#    (a page is built when first opened) (a11y/driver.py read);
 # 2. starts the program N times (default 200) with
 #    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 while a screen reader listens to its
 #    events and reads it (a11y/reader.py, a stand-in that also walks the

@@ -214,6 +214,27 @@ def collect(accessible, found, depth=0):
         collect(accessible.getChildAtIndex(index), found, depth + 1)
 
 
+LIST_PAGE = '選択問題一覧'
+
+
+def press_page_tab(accessible, name, depth=0):
+    """Presses the page tab called name under accessible; False if none."""
+    if accessible is None or depth > 20:
+        return False
+    if accessible.getRoleName() == 'page tab' and accessible.name == name:
+        try:
+            accessible.queryAction().doAction(0)
+            return True
+        except Exception:
+            return False
+    if accessible.getRoleName() == 'table':
+        return False
+    for index in range(accessible.childCount):
+        if press_page_tab(accessible.getChildAtIndex(index), name, depth + 1):
+            return True
+    return False
+
+
 def read(args):
     screen = Screen()
     with open(os.devnull, 'w') as log:
@@ -227,6 +248,11 @@ def read(args):
         application = find_application(process.pid)
         found = []
         if application is not None:
+            # A page is built when it is first opened: the list page is
+            # opened as a screen reader user would, by pressing its tab.
+            opened = press_page_tab(application, LIST_PAGE)
+            print('list page tab %s' % ('pressed' if opened else 'NOT FOUND'))
+            time.sleep(1)
             collect(application, found)
         screen.close(window)
         status = wait_for_exit(process, EXIT_TIMEOUT)
