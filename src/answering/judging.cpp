@@ -103,8 +103,7 @@ void TForm1::Button1Click()
         answering::storeAnswer({database, *qryHanteiRecord, *qryAnsDateRecord, *tblAnsRecord},
                                readAnswer(*this, chosen, judgement));
         showAnswered(*this, judgement);
-        if (isBuilt(TabSheet4)) // else the page counts when it is built
-            edtAnsRC->setText(QString::number(tblAnsRecord->recordCount()));
+        showAnswerCount();
 
         refreshStatisticsAfterAnswer();
     });

@@ -32,17 +32,24 @@ QString currentText(db::DataSource *source, const QString &field)
     return db::displayText(field, shownValue(set, set->currentRow(), field));
 }
 
+// A bound control shows the current row again whenever it or the rows
+// change, and at once when it is made on an open data set.
+template <typename Control>
+void followCurrentRow(db::DataSource *source, Control *control)
+{
+    QObject::connect(source, &db::DataSource::currentChanged, control, &Control::refresh);
+    QObject::connect(source, &db::DataSource::rowsChanged, control, &Control::refresh);
+    if (source->dataSet()->isActive())
+        control->refresh();
+}
+
 } // namespace
 
 DBEdit::DBEdit(db::DataSource *source, QString field, QWidget *parent)
     : QLineEdit(parent), m_source(source), m_field(std::move(field))
 {
     setReadOnly(true);
-    connect(source, &db::DataSource::currentChanged, this, &DBEdit::refresh);
-    connect(source, &db::DataSource::rowsChanged, this, &DBEdit::refresh);
-    // A control made on an open data set shows its current row at once.
-    if (source->dataSet()->isActive())
-        refresh();
+    followCurrentRow(source, this);
 }
 
 void DBEdit::refresh()
@@ -56,11 +63,7 @@ DBMemo::DBMemo(db::DataSource *source, QString field, QWidget *parent)
 {
     setReadOnly(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(source, &db::DataSource::currentChanged, this, &DBMemo::refresh);
-    connect(source, &db::DataSource::rowsChanged, this, &DBMemo::refresh);
-    // A control made on an open data set shows its current row at once.
-    if (source->dataSet()->isActive())
-        refresh();
+    followCurrentRow(source, this);
 }
 
 void DBMemo::refresh() { setPlainText(currentText(m_source, m_field)); }
@@ -70,11 +73,7 @@ DBImage::DBImage(db::DataSource *source, QString field, QWidget *parent)
 {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setMinimumSize(1, 1);
-    connect(source, &db::DataSource::currentChanged, this, &DBImage::refresh);
-    connect(source, &db::DataSource::rowsChanged, this, &DBImage::refresh);
-    // A control made on an open data set shows its current row at once.
-    if (source->dataSet()->isActive())
-        refresh();
+    followCurrentRow(source, this);
 }
 
 void DBImage::refresh()

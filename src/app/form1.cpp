@@ -122,11 +122,17 @@ void TForm1::completeStartUp()
         builtPage(PageControl1->widget(index));
 }
 
+void TForm1::showAnswerCount()
+{
+    // A history page not built yet shows the count when it is built.
+    if (isBuilt(TabSheet4))
+        edtAnsRC->setText(QString::number(tblAnsRecord->recordCount()));
+}
+
 void TForm1::showListCounts()
 {
     // A page not built yet shows its count when it is built.
-    if (isBuilt(TabSheet4))
-        edtAnsRC->setText(QString::number(tblAnsRecord->recordCount()));
+    showAnswerCount();
     if (isBuilt(TabSheet10))
         edtPointAllRC->setText(QString::number(qryPointSelect->recordCount()));
     if (isBuilt(TabSheet5))
@@ -195,9 +201,8 @@ void TForm1::buildPageGroup(const QWidget *page)
         showListCounts();
     // Widgets made on a page already on screen stay hidden until shown; a
     // page not on screen shows them as it is shown.
-    for (int index = 0; index < PageControl1->count(); ++index) {
-        QWidget *built = PageControl1->widget(index);
-        if (!group.contains(built) || !built->isVisible())
+    for (const QWidget *built : std::as_const(group)) {
+        if (!built->isVisible())
             continue;
         for (QWidget *child : built->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))

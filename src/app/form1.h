@@ -52,6 +52,8 @@ public:
     void startUpWithPagesWhenOpened();
     QWidget *builtPage(QWidget *page);
     bool isBuilt(const QWidget *page) const;
+    // The history page's answer count, if that page is built.
+    void showAnswerCount();
     // The start-up with every page built now: where the window is never
     // drawn (tests and tools that reach any control), and before a handler
     // that comes ahead of the first drawing.

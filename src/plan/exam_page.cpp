@@ -248,8 +248,7 @@ void finishRunningExam(TForm1 &form, bool timedOut)
     // The answers are in the history now: its page and every statistic
     // show them, as after an answer on the answer page.
     form.tblAnsRecord->open();
-    if (form.isBuilt(form.TabSheet4)) // else the page counts when it is built
-        form.edtAnsRC->setText(QString::number(form.tblAnsRecord->recordCount()));
+    form.showAnswerCount();
     form.refreshStatisticsAfterAnswer();
     showPastResults(form);
     showResult(form, result.examId);
